@@ -1,0 +1,43 @@
+// Sound effects, voice groups, volume classes and the looping music stream.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct VoiceGroup {
+    plat::SoundBuffer** voices;
+    uint8_t voiceCount;
+    uint8_t nextVoice;
+    uint8_t channels;
+    uint8_t bitsPerSample;
+    uint32_t length;  // frames
+    void* lockedPtr1;
+    void* lockedPtr2;
+    uint32_t lockedBytes1;
+    uint32_t lockedBytes2;
+    uint8_t halfFlag;
+    uint8_t volumeClass;
+};
+
+extern plat::WaveFormat WaveFormat;
+extern int32_t VolumeTable[256];
+extern uint8_t VolumeClass;
+
+extern VoiceGroup SfxClimb, SfxJump, SfxCoin, SfxAwww, SfxFire, SfxDrop, SfxOno, SfxMash1, SfxMash2;
+extern VoiceGroup MusicStream;
+extern int16_t* MixTarget;
+
+void InitSound();
+void SetWaveFormat(int channels, int bitsPerSample, int rate);
+void CreateVoiceGroup(VoiceGroup* group, uint32_t lengthFrames, int voiceCount);
+void LoadSound(VoiceGroup* group, const char* path, int voiceCount);
+void PlaySound(VoiceGroup* group, uint32_t flags);
+void SetGroupVolume(int volumeClass, int level);
+void LockVoice(VoiceGroup* group, int voice);
+void UnlockVoice(VoiceGroup* group, int voice);
+void StopVoiceGroup(VoiceGroup* group);
+void DestroyVoiceGroup(VoiceGroup* group);
+void ShutdownSound();
+void StartMusicStream(VoiceGroup* group);
+bool StreamRefillDue(VoiceGroup* group);

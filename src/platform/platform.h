@@ -1,0 +1,147 @@
+// Platform layer: window, clock, 8-bit surfaces, display, keyboard, sound and run-time pieces.
+//
+// The game sees only these types and calls. Two backends implement the window, clock, display
+// output, keyboard and sound device (sdl/ for players, headless/ for tests and tools); the
+// software surfaces, blitter, text font and sound-buffer mixing are shared by both.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat {
+
+// ---------------------------------------------------------------------------------------------
+// Window and messages
+
+enum MessageId : uint32_t {
+    MSG_NONE = 0,
+    MSG_PAINT = 1,
+    MSG_ACTIVATEAPP = 2,  // wParam 1: the application became active, 0: it lost activation
+    MSG_DESTROY = 3,      // the window is going away (also sent when the player closes it)
+    MSG_QUIT = 4,         // wParam is the exit code
+    MSG_TIMER = 5,
+};
+
+struct Message {
+    uint32_t id = MSG_NONE;
+    uint32_t wParam = 0;
+};
+
+// Creates the program's window. Returns false (with the reason in LastError()) when there is no
+// display to open a window on.
+bool OpenWindow(const char* title);
+void CloseWindow();                       // releases the window (at exit)
+const char* LastError();
+
+bool PeekMessage(Message* out);           // takes the oldest queued message, if any
+void PostMessage(uint32_t id, uint32_t wParam);
+void WaitMessage();                       // blocks until a message is queued
+void RestoreWindow();                     // brings the window back after it was minimised
+void MinimiseWindow();
+void ShowCursor(bool show);
+
+// Milliseconds since an arbitrary start; unsigned 32-bit, wraps around.
+uint32_t GetTickCount();
+// One short pause inside a wait on GetTickCount: sleeps about a millisecond on a real machine,
+// moves the virtual clock on in the headless backend.
+void IdleBriefly();
+
+// ---------------------------------------------------------------------------------------------
+// 8-bit surfaces (every pixel a palette index)
+
+struct Surface;
+struct Clipper;
+
+struct Rect {
+    int32_t left, top, right, bottom;  // right and bottom exclusive
+};
+
+Surface* CreateSurface(int32_t width, int32_t height);  // pixels cleared to 0; null on failure
+void ReleaseSurface(Surface* s);
+int32_t SurfaceWidth(const Surface* s);
+int32_t SurfaceHeight(const Surface* s);
+void SetColourKey(Surface* s, bool keyIndexZero);       // source colour key on index 0
+
+// Publishes the pixel pointer and row pitch; false when the surface cannot be locked.
+bool LockSurface(Surface* s, uint8_t** pixels, int32_t* pitch);
+void UnlockSurface(Surface* s);
+
+enum BltFlags : uint32_t {
+    BLT_KEYSRC = 1,  // skip source pixels of index 0 when the source has its colour key set
+};
+
+// Copies srcRect of src to dstRect of dst (same size). With a clipper attached to dst, only the
+// parts inside its rectangles are drawn; without one, a dstRect that is not wholly inside dst
+// draws nothing and fails. Returns false when nothing could be drawn for such a reason.
+bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, uint32_t flags);
+// Fills dstRect of dst with a colour, under the same clipping rules.
+bool FillBlt(Surface* dst, const Rect& dstRect, uint8_t colour);
+
+Clipper* CreateClipper();
+void ReleaseClipper(Clipper* c);
+bool SetClipList(Clipper* c, const Rect* rects, int count);
+bool AttachClipper(Surface* s, Clipper* c);  // null detaches
+
+// Text output in the platform's small fixed font, transparent background.
+void TextOut(Surface* s, int32_t x, int32_t y, const char* text, int32_t length, uint8_t colour);
+int32_t TextAverageCharWidth();
+int32_t TextHeight();
+
+// ---------------------------------------------------------------------------------------------
+// Display: two width x height pages, the front one on screen, and a 256-entry palette.
+
+bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back);
+void CloseDisplay();
+// Waits for the next vertical blank, exchanges the contents of the two pages and shows the new
+// front page. Page handles keep their roles: the back surface is always the one off screen.
+void Flip();
+void WaitVBlank();  // returns at the start of the next vertical blank (70 per second)
+struct PaletteColour {
+    uint8_t red, green, blue, flags;
+};
+void SetPalette(int first, int count, const PaletteColour* entries);
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard: state indexed by the classic PC keyboard scan codes (1 Escape, 28 Return, 57 Space,
+// 200 Up, ...). Non-zero exactly while the key is held.
+
+bool OpenKeyboard();
+void ReadKeyboard(uint8_t state[256]);
+void CloseKeyboard();
+
+// ---------------------------------------------------------------------------------------------
+// Sound: buffers of 16-bit stereo frames at 11025 Hz, summed with saturation while they play.
+
+struct SoundBuffer;
+struct WaveFormat {
+    uint16_t channels;
+    uint16_t bitsPerSample;
+    uint32_t rate;
+};
+
+bool OpenSoundDevice();  // false: the game runs silent (the reason is in LastError())
+void CloseSoundDevice();
+SoundBuffer* CreateSoundBuffer(uint32_t bytes, const WaveFormat& format);
+void ReleaseSoundBuffer(SoundBuffer* b);
+void PlaySoundBuffer(SoundBuffer* b, bool looping);  // already playing: goes on from where it is
+void StopSoundBuffer(SoundBuffer* b);
+void SetSoundVolume(SoundBuffer* b, int32_t hundredthsOfDb);  // 0 full, negative quieter
+uint32_t GetPlayPosition(SoundBuffer* b);                     // in bytes
+bool LockSoundBuffer(SoundBuffer* b, uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1,
+                     void** p2, uint32_t* n2);
+void UnlockSoundBuffer(SoundBuffer* b, void* p1, uint32_t n1, void* p2, uint32_t n2);
+
+// Mixes `frames` stereo frames of every playing buffer into out (interleaved left/right) and
+// moves their play positions on. Called by a backend's audio clock, never by the game.
+void MixPlayingBuffers(int16_t* out, uint32_t frames);
+
+// ---------------------------------------------------------------------------------------------
+// Run time
+
+// The game's own random generator: state = state * 214013 + 2531011, result (state >> 16) & 0x7FFF.
+int32_t Rand();
+void SeedRand(uint32_t seed);  // seed 1 at program start
+// Length of a file in bytes, or -1 when it cannot be opened.
+long FileLength(const char* path);
+
+}  // namespace plat

@@ -1,0 +1,18 @@
+// Options screen and the option values in effect.
+#pragma once
+
+#include <cstdint>
+
+struct OptionRow {
+    const char* label;
+    int32_t value;
+    int32_t minimum;
+    int32_t maximum;
+    int32_t step;
+};
+
+extern OptionRow OptionTable[5];
+
+// Puts one row's value into effect; -1 applies every row.
+void ApplyOptions(int32_t row);
+void OptionsScene();

@@ -1,0 +1,202 @@
+// Entry function, message loop, window procedure, start-up and shut-down.
+#include "shell/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/modplayer.h"
+#include "audio/sound.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "screens/options.h"
+#include "shell/scenes.h"
+#include "video/derived.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "video/imagefiles.h"
+#include "video/palette.h"
+
+bool AppActive = false;
+bool ShellStarted = false;
+bool KeepRunning = false;
+
+Sprite ScreenCopy;
+uint16_t AdFirstSprite = 0;
+static int EffectGroupCount = 0;
+
+const char* const DataFiles[] = {
+    "gfx/ad.mpl",      "gfx/game.mpl",      "gfx/game.mss",     "gfx/ad.mss",
+    "gfx/font1_8.bmp", "gfx/font2_8.bmp",   "gfx/p_8.bmp",      "sfx/climb.wav",
+    "sfx/jump.wav",    "sfx/coin.wav",      "sfx/awww.wav",     "sfx/fire.wav",
+    "sfx/drop.wav",    "sfx/ono.wav",       "sfx/mash1.wav",    "sfx/mash2.wav",
+    "mods/islroad.mod", "mods/nb.mod",      "mods/realhelp.mod", "mods/backtrak.mod",
+    "mods/aces.mod",
+};
+const int DataFileCount = static_cast<int>(sizeof(DataFiles) / sizeof(DataFiles[0]));
+
+int ReportMissingDataFiles() {
+    int missing = 0;
+    for (int i = 0; i < DataFileCount; ++i) {
+        if (plat::FileLength(DataFiles[i]) >= 0) continue;
+        if (missing == 0) {
+            std::error_code ec;
+            const std::string folder = std::filesystem::current_path(ec).string();
+            std::fprintf(stderr, "Zem's Loot cannot start: data files missing from %s:\n",
+                         folder.c_str());
+        }
+        std::fprintf(stderr, "  %s\n", DataFiles[i]);
+        ++missing;
+    }
+    return missing;
+}
+
+static void ExitOnDataError(const char* path, const char* problem) {
+    std::fprintf(stderr, "Zem's Loot cannot start: %s: %s\n", path, problem);
+    std::exit(1);
+}
+
+DataErrorHandlerFn DataErrorHandler = ExitOnDataError;
+
+void DataFileError(const char* path, const char* problem) { DataErrorHandler(path, problem); }
+
+uint32_t WindowProc(uint32_t message, uint32_t wParam) {
+    switch (message) {
+        case plat::MSG_DESTROY:
+            plat::PostMessage(plat::MSG_QUIT, 0);
+            plat::MinimiseWindow();
+            return 0;
+        case plat::MSG_PAINT:
+            return 0;
+        case plat::MSG_ACTIVATEAPP:
+            if (ShellStarted) {
+                if (wParam == 1) {
+                    plat::RestoreWindow();
+                    AppActive = true;
+                } else {
+                    AppActive = false;
+                }
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void StartUp() {
+    SheetSpriteCapacity = 1024;
+    plat::ShowCursor(false);
+    LastFrameTick = 0;
+    InitInput();
+    InitKeyboard();
+    InitSound();
+    InitGraphics();
+    SetVideoMode(320, 200, 8);
+    InitPalette();
+
+    LoadPaletteFile("gfx/ad.mpl");
+    GetWorkingPalette(AdPalette);
+    LoadPaletteFile("gfx/game.mpl");
+    GetWorkingPalette(GamePalette);
+    ApplyPalette();
+
+    LoadSpriteSheet("gfx/game.mss", 7);
+    AdFirstSprite = LoadSpriteSheet("gfx/ad.mss", 7);
+    CreateSprite(&ScreenCopy, 320, 200, 0);
+
+    SetWaveFormat(2, 16, 11025);
+    VolumeClass = 0;
+    LoadSound(&SfxClimb, "sfx/climb.wav", 2);
+    LoadSound(&SfxJump, "sfx/jump.wav", 4);
+    LoadSound(&SfxCoin, "sfx/coin.wav", 4);
+    LoadSound(&SfxAwww, "sfx/awww.wav", 1);
+    LoadSound(&SfxFire, "sfx/fire.wav", 4);
+    LoadSound(&SfxDrop, "sfx/drop.wav", 2);
+    LoadSound(&SfxOno, "sfx/ono.wav", 1);
+    LoadSound(&SfxMash1, "sfx/mash1.wav", 2);
+    LoadSound(&SfxMash2, "sfx/mash2.wav", 4);
+    EffectGroupCount = 9;
+
+    VolumeClass = 1;
+    CreateVoiceGroup(&MusicStream, 8192, 1);
+    StartMusicStream(&MusicStream);
+
+    PlayMode = 0;
+    BlockDone = 0;
+    InvertCtrlAlt = 0;
+    SliceFrames = 158.0f;
+    StepNumerator = 51136.0f;
+    FrameRateSetting = 0;
+    AllocateModuleBuffer(1024);
+
+    BuildSpinSprites();
+    LoadFonts();
+    ApplyOptions(-1);
+    BuildMirroredSprites();
+    BuildColourTables();
+
+    NextScene = SCENE_INTRO;
+}
+
+void ShutDown() {
+    FreeMirroredSprites();
+    FreeFonts();
+    FreeSpinSprites();
+    StopVoiceGroup(&MusicStream);
+    DestroyVoiceGroup(&MusicStream);
+    FreeModuleBuffer();
+    static VoiceGroup* const effects[9] = {&SfxClimb, &SfxJump, &SfxCoin, &SfxAwww, &SfxFire,
+                                           &SfxDrop,  &SfxOno,  &SfxMash1, &SfxMash2};
+    while (EffectGroupCount > 0) {
+        --EffectGroupCount;
+        DestroyVoiceGroup(effects[EffectGroupCount]);
+    }
+    DestroySprite(&ScreenCopy);
+    ShutdownGraphics();
+    ShutdownSound();
+    ShutdownInput();
+}
+
+int ZemMain() {
+    if (ReportMissingDataFiles() > 0) return 1;
+    if (!plat::OpenWindow("Zem's Loot")) {
+        std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
+        return 1;
+    }
+    AppActive = true;
+
+    SceneFirstFrame = false;
+    SceneRunning = false;
+    CurrentScene = 0xFFFF;
+    SceneSwitchPending = true;
+    KeepRunning = true;
+
+    StartUp();
+    ShellStarted = true;
+
+    uint32_t exitCode = 0;
+    for (;;) {
+        plat::Message msg;
+        if (plat::PeekMessage(&msg)) {
+            if (msg.id == plat::MSG_QUIT) {
+                exitCode = msg.wParam;
+                break;
+            }
+            WindowProc(msg.id, msg.wParam);
+        }
+        if (!AppActive) {
+            plat::WaitMessage();
+            continue;
+        }
+        if (!KeepRunning) continue;
+        RunFrame();
+        if (!KeepRunning) {
+            ShellStarted = false;
+            plat::PostMessage(plat::MSG_DESTROY, 0);
+        }
+    }
+
+    ShutDown();
+    plat::CloseWindow();
+    return static_cast<int>(exitCode);
+}

@@ -1,0 +1,73 @@
+// Scene machine: which scene runs in which role, the per-frame service and frame pacing.
+#include "shell/scenes.h"
+
+#include "audio/modplayer.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+#include "video/display.h"
+#include "video/palette.h"
+
+int32_t CurrentScene = 0xFFFF;
+int32_t NextScene = 0xFFFF;
+bool SceneFirstFrame = false;
+bool SceneRunning = false;
+bool SceneSwitchPending = true;
+int32_t FrameRateSetting = 0;
+uint32_t LastFrameTick = 0;
+
+int32_t SelectScene() {
+    if (NextScene == CurrentScene) {
+        SceneRunning = true;
+        SceneFirstFrame = false;
+        SceneSwitchPending = false;
+        return CurrentScene;
+    }
+    if (!SceneSwitchPending) {
+        SceneFirstFrame = false;
+        SceneRunning = false;
+        SceneSwitchPending = true;
+        return CurrentScene;
+    }
+    SceneFirstFrame = true;
+    SceneRunning = false;
+    SceneSwitchPending = false;
+    if (NextScene == SCENE_RESTART) {
+        NextScene = CurrentScene;
+    } else {
+        CurrentScene = NextScene;
+    }
+    return CurrentScene;
+}
+
+void ServiceAudio() {
+    PollKeyboard();
+    RefillMusic();
+}
+
+void EndFrame() {
+    int extraBlanks = 0;
+    if (FrameRateSetting == 110) extraBlanks = 1;
+    if (FrameRateSetting == 120) extraBlanks = 2;
+    if (FrameRateSetting == 130) extraBlanks = 3;
+    for (int i = 0; i < extraBlanks; ++i) WaitVBlank();
+    StepFades();
+    Present();
+    if (FrameRateSetting >= 1 && FrameRateSetting <= 100) {
+        const uint32_t period = 1000u / static_cast<uint32_t>(FrameRateSetting);
+        // The measured time includes the whole frame; unsigned difference survives the wrap.
+        while (plat::GetTickCount() - LastFrameTick < period) plat::IdleBriefly();
+        LastFrameTick = plat::GetTickCount();
+    }
+}
+
+void RunFrame() {
+    const int32_t s = SelectScene();
+    if (SceneRunning) ServiceAudio();
+    if (s >= 0 && s < 8) {
+        if (SceneTable[s] != nullptr) SceneTable[s]();
+    } else if (s == SCENE_QUIT) {
+        KeepRunning = false;
+    }
+    if (SceneRunning) EndFrame();
+}

@@ -1,0 +1,33 @@
+// Scene machine and frame pacing.
+#pragma once
+
+#include <cstdint>
+
+enum SceneId : int32_t {
+    SCENE_PLAY = 0,
+    SCENE_TITLE = 2,
+    SCENE_HOWTO = 3,
+    SCENE_OPTIONS = 4,
+    SCENE_CREDITS = 5,
+    SCENE_ENDING = 6,
+    SCENE_INTRO = 7,
+    SCENE_RESTART = 0xFFFE,
+    SCENE_QUIT = 0xFFFF,
+};
+
+extern int32_t CurrentScene;
+extern int32_t NextScene;
+extern bool SceneFirstFrame;
+extern bool SceneRunning;
+extern bool SceneSwitchPending;
+extern int32_t FrameRateSetting;
+extern uint32_t LastFrameTick;
+
+// Scene functions by SceneId 0 to 7; an empty entry runs nothing.
+using SceneFunction = void (*)();
+extern SceneFunction const SceneTable[8];
+
+void RunFrame();
+int32_t SelectScene();
+void ServiceAudio();
+void EndFrame();

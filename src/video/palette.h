@@ -1,0 +1,36 @@
+// Palette, fades and brightness.
+#pragma once
+
+#include <cstdint>
+
+struct PaletteEntry {
+    uint8_t red, green, blue, flags;
+};
+
+constexpr uint8_t PC_NOCOLLAPSE = 4;
+
+struct PaletteFaderRecord {
+    float FadeLevel[3];   // red, green, blue
+    float FadeTarget[3];
+    float FadeStep[3];
+    bool FadesEnabled;
+    bool FadeRunning;
+};
+
+extern PaletteEntry WorkingPalette[256];
+extern PaletteEntry AppliedPalette[256];
+extern float Brightness[3];
+extern PaletteFaderRecord PaletteFader;
+extern uint8_t GamePalette[256 * 4];
+extern uint8_t AdPalette[256 * 4];
+
+void InitPalette();
+void ApplyPalette();
+bool StepFades();
+void SetWorkingPalette(const uint8_t* entries);  // 256 x (red, green, blue, ignored)
+void GetWorkingPalette(uint8_t* buffer);          // 256 x 4 bytes, fourth byte 4
+uint8_t FindNearestColour(int red, int green, int blue);
+
+// The fades every scene uses: in from black, and out to black (the scene waits for FadeRunning).
+void StartFadeIn();
+void StartFadeOut();

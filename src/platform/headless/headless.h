@@ -1,0 +1,46 @@
+// Headless backend controls for tests and tools: virtual clock, scripted keys, pages, captured sound.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// Virtual time counts in units of 1/70000 s: a vertical blank every 1000 units, a millisecond
+// every 70, an audio frame at 11025 Hz every 70000/11025 units.
+constexpr uint64_t kUnitsPerSecond = 70000;
+constexpr uint64_t kUnitsPerVBlank = 1000;
+
+struct KeyEvent {
+    uint32_t frame;  // applies from this many presented frames on
+    uint8_t key;     // scan code
+    bool down;
+};
+
+// Back to a fresh machine: clock 0, no keys, empty message queue, no hooks, no capture.
+void Reset();
+uint64_t Now();                 // virtual units since Reset
+void AdvanceTime(uint64_t units);
+uint32_t PresentedFrames();     // number of Flip calls since Reset
+void SetKeyScript(std::vector<KeyEvent> events);
+void SetKey(uint8_t key, bool down);  // immediate change, outside any script
+// Called after every Flip with the number of frames presented so far; may post messages.
+void SetFrameHook(std::function<void(uint32_t frame)> hook);
+// Posts MSG_DESTROY once this many frames have been presented (0: never).
+void SetFrameLimit(uint32_t frames);
+
+// The page now on screen, as palette indices and as the colours the hardware palette shows.
+const uint8_t* FrontPixels();   // 320 x 200, pitch 320
+void FrontRgb(std::vector<uint8_t>& rgb);  // 320 x 200 x 3
+bool SaveFrontPng(const std::string& path);
+const uint8_t* HardwarePalette();  // 256 x 4 (red, green, blue, flags)
+
+// Sound: everything the playing buffers produce while virtual time passes.
+void StartAudioCapture();
+void StopAudioCapture();
+const std::vector<int16_t>& CapturedAudio();  // interleaved left/right at 11025 Hz
+bool SaveCapturedWav(const std::string& path);
+
+}  // namespace headless

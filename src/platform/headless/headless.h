@@ -44,3 +44,8 @@ const std::vector<int16_t>& CapturedAudio();  // interleaved left/right at 11025
 bool SaveCapturedWav(const std::string& path);
 
 }  // namespace headless
+
+namespace headless {
+// Writes an RGB image (width x height x 3, top row first) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+}  // namespace headless

@@ -1,7 +1,7 @@
 // Which function runs each scene.
 #include "shell/scenes.h"
 
-SceneFunction const SceneTable[8] = {
+SceneFunction SceneTable[8] = {
     nullptr,  // SCENE_PLAY
     nullptr,  // 1: unused
     nullptr,  // SCENE_TITLE

@@ -25,7 +25,7 @@ extern uint32_t LastFrameTick;
 
 // Scene functions by SceneId 0 to 7; an empty entry runs nothing.
 using SceneFunction = void (*)();
-extern SceneFunction const SceneTable[8];
+extern SceneFunction SceneTable[8];
 
 void RunFrame();
 int32_t SelectScene();

@@ -49,3 +49,12 @@ namespace headless {
 // Writes an RGB image (width x height x 3, top row first) as a PNG file.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
 }  // namespace headless
+
+namespace headless {
+// The tick counter reads this value plus the virtual milliseconds (to test the 32-bit wrap).
+void SetTickBase(uint32_t base);
+// Messages posted while the program waits for one with nothing queued (the game inactive):
+// called with the number of such waits so far; may post messages. Without it, a long wait
+// posts MSG_DESTROY so a test can never hang.
+void SetIdleHook(std::function<void(uint32_t waits)> hook);
+}  // namespace headless

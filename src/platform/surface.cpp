@@ -1,0 +1,144 @@
+// Software 8-bit surfaces: creation, locking, clipped blits and fills, clip lists.
+#include <algorithm>
+#include <new>
+
+#include "platform/platform.h"
+#include "platform/surface_impl.h"
+
+namespace plat {
+
+Surface* CreateSurface(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    Surface* s = new (std::nothrow) Surface;
+    if (s == nullptr) return nullptr;
+    s->width = width;
+    s->height = height;
+    s->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    return s;
+}
+
+void ReleaseSurface(Surface* s) { delete s; }
+
+int32_t SurfaceWidth(const Surface* s) { return s != nullptr ? s->width : 0; }
+int32_t SurfaceHeight(const Surface* s) { return s != nullptr ? s->height : 0; }
+
+void SetColourKey(Surface* s, bool keyIndexZero) {
+    if (s != nullptr) s->colourKey = keyIndexZero;
+}
+
+bool LockSurface(Surface* s, uint8_t** pixels, int32_t* pitch) {
+    if (s == nullptr) {
+        *pixels = nullptr;
+        *pitch = 0;
+        return false;
+    }
+    ++s->lockCount;
+    *pixels = s->pixels.data();
+    *pitch = s->width;
+    return true;
+}
+
+void UnlockSurface(Surface* s) {
+    if (s != nullptr && s->lockCount > 0) --s->lockCount;
+}
+
+namespace {
+
+bool Intersect(const Rect& a, const Rect& b, Rect* out) {
+    out->left = std::max(a.left, b.left);
+    out->top = std::max(a.top, b.top);
+    out->right = std::min(a.right, b.right);
+    out->bottom = std::min(a.bottom, b.bottom);
+    return out->left < out->right && out->top < out->bottom;
+}
+
+bool Inside(const Rect& r, const Surface* s) {
+    return r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height;
+}
+
+// Calls draw(piece) for every part of dstRect that the destination lets through: the pieces
+// inside its clip list, or the whole rectangle when it has none and lies wholly inside.
+template <typename Draw>
+bool ForEachClippedPiece(const Surface* dst, const Rect& dstRect, Draw draw) {
+    if (dstRect.left >= dstRect.right || dstRect.top >= dstRect.bottom) return false;
+    const Rect bounds{0, 0, dst->width, dst->height};
+    if (dst->clipper == nullptr) {
+        if (!Inside(dstRect, dst)) return false;
+        draw(dstRect);
+        return true;
+    }
+    for (const Rect& clip : dst->clipper->rects) {
+        Rect inBounds;
+        Rect piece;
+        if (Intersect(clip, bounds, &inBounds) && Intersect(dstRect, inBounds, &piece)) draw(piece);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, uint32_t flags) {
+    if (dst == nullptr || src == nullptr) return false;
+    if (dst->lockCount > 0 || src->lockCount > 0) return false;  // no blits while locked
+    const int32_t w = dstRect.right - dstRect.left;
+    const int32_t h = dstRect.bottom - dstRect.top;
+    if (w != srcRect.right - srcRect.left || h != srcRect.bottom - srcRect.top) return false;
+    if (srcRect.left >= srcRect.right || srcRect.top >= srcRect.bottom || !Inside(srcRect, src))
+        return false;
+    const bool keyed = (flags & BLT_KEYSRC) != 0 && src->colourKey;
+    return ForEachClippedPiece(dst, dstRect, [&](const Rect& piece) {
+        const int32_t sx = srcRect.left + (piece.left - dstRect.left);
+        const int32_t sy = srcRect.top + (piece.top - dstRect.top);
+        const int32_t pw = piece.right - piece.left;
+        for (int32_t y = piece.top; y < piece.bottom; ++y) {
+            const uint8_t* from = &src->pixels[static_cast<size_t>(sy + y - piece.top) * src->width + sx];
+            uint8_t* to = &dst->pixels[static_cast<size_t>(y) * dst->width + piece.left];
+            if (!keyed) {
+                std::copy(from, from + pw, to);
+            } else {
+                for (int32_t x = 0; x < pw; ++x) {
+                    if (from[x] != 0) to[x] = from[x];
+                }
+            }
+        }
+    });
+}
+
+bool FillBlt(Surface* dst, const Rect& dstRect, uint8_t colour) {
+    if (dst == nullptr || dst->lockCount > 0) return false;
+    return ForEachClippedPiece(dst, dstRect, [&](const Rect& piece) {
+        for (int32_t y = piece.top; y < piece.bottom; ++y) {
+            uint8_t* row = &dst->pixels[static_cast<size_t>(y) * dst->width];
+            std::fill(row + piece.left, row + piece.right, colour);
+        }
+    });
+}
+
+Clipper* CreateClipper() { return new (std::nothrow) Clipper; }
+
+void ReleaseClipper(Clipper* c) { delete c; }
+
+bool SetClipList(Clipper* c, const Rect* rects, int count) {
+    if (c == nullptr || count < 0 || (count > 0 && rects == nullptr)) return false;
+    c->rects.assign(rects, rects + count);
+    return true;
+}
+
+bool AttachClipper(Surface* s, Clipper* c) {
+    if (s == nullptr) return false;
+    s->clipper = c;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+static uint32_t RandState = 1;
+
+int32_t Rand() {
+    RandState = RandState * 214013u + 2531011u;
+    return static_cast<int32_t>((RandState >> 16) & 0x7FFF);
+}
+
+void SeedRand(uint32_t seed) { RandState = seed; }
+
+}  // namespace plat

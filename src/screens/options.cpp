@@ -1,9 +1,16 @@
 // Options screen and the option values in effect.
 #include "screens/options.h"
 
+#include <cstdio>
+
 #include "audio/sound.h"
 #include "game/state.h"
+#include "input/keyboard.h"
+#include "screens/screens.h"
+#include "shell/scenes.h"
+#include "video/font.h"
 #include "video/palette.h"
+#include "video/sprite.h"
 
 OptionRow OptionTable[5] = {
     {"SFX VOL:", 100, 0, 100, 5},
@@ -39,5 +46,105 @@ void ApplyOptions(int32_t row) {
         for (int32_t r = 0; r < 5; ++r) ApplyRow(r);
     } else if (row >= 0 && row < 5) {
         ApplyRow(row);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The options screen.
+
+namespace {
+
+int32_t SelectedRow = 0;
+int32_t RepeatTimer = 0;
+uint32_t OptionButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
+constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
+
+void ValueText(int32_t row, char* out, size_t size) {
+    const int32_t v = OptionTable[row].value;
+    if (row == 3) {
+        std::snprintf(out, size, "%s", v != 0 ? "YES" : "NO");
+    } else if (row == 4) {
+        if (v == 0) {
+            std::snprintf(out, size, "NATURAL");
+        } else if (v == 110) {
+            std::snprintf(out, size, "2-NATURAL");
+        } else if (v == 120) {
+            std::snprintf(out, size, "3-NATURAL");
+        } else if (v == 130) {
+            std::snprintf(out, size, "4-NATURAL");
+        } else {
+            std::snprintf(out, size, "%dHZ", v);
+        }
+    } else {
+        std::snprintf(out, size, "%d%%", v);
+    }
+}
+
+// One change of the selected row's value by delta steps (+1 or -1), unless it is at its limit.
+void ChangeValue(int32_t direction) {
+    OptionRow& r = OptionTable[SelectedRow];
+    if (r.value == (direction < 0 ? r.minimum : r.maximum)) return;
+    r.value += direction * r.step;
+    PlaySound(&SfxJump, 0);
+    ApplyOptions(SelectedRow);
+    RepeatTimer = 6;
+}
+
+}  // namespace
+
+void OptionsScene() {
+    if (SceneFirstFrame) {
+        SelectedRow = 0;
+        RepeatTimer = 0;
+        OptionButtons = 0;
+        for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(OptionButtons, bit);
+        StartFadeIn();
+        return;
+    }
+    if (!SceneRunning) {
+        FrameRateSetting = OptionTable[4].value;
+        return;
+    }
+
+    ButtonHistory::Step(OptionButtons, kUp, {DIK_UP});
+    ButtonHistory::Step(OptionButtons, kDown, {DIK_DOWN});
+    ButtonHistory::Step(OptionButtons, kLeft, {DIK_LEFT});
+    ButtonHistory::Step(OptionButtons, kRight, {DIK_RIGHT});
+    ButtonHistory::Step(OptionButtons, kEscape, {DIK_ESCAPE});
+    ButtonHistory::Step(OptionButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    if (OptionButtons & (1u << kLeaving)) {
+        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
+    } else {
+        if (ButtonHistory::Pressed(OptionButtons, kUp) && SelectedRow > 0) {
+            --SelectedRow;
+            PlaySound(&SfxClimb, 0);
+        }
+        if (ButtonHistory::Pressed(OptionButtons, kDown) && SelectedRow < 4) {
+            ++SelectedRow;
+            PlaySound(&SfxClimb, 0);
+        }
+        if (ButtonHistory::Pressed(OptionButtons, kLeft) ||
+            (ButtonHistory::Held(OptionButtons, kLeft) && RepeatTimer == 0)) {
+            ChangeValue(-1);
+        }
+        if (ButtonHistory::Pressed(OptionButtons, kRight) ||
+            (ButtonHistory::Held(OptionButtons, kRight) && RepeatTimer == 0)) {
+            ChangeValue(+1);
+        }
+        if (RepeatTimer != 0) --RepeatTimer;
+        if (ButtonHistory::Pressed(OptionButtons, kEscape) || ButtonHistory::Pressed(OptionButtons, kSelect)) {
+            OptionButtons |= 1u << kLeaving;
+            StartFadeOut();
+        }
+    }
+
+    FillRect(0, 0, 320, 200, 0);
+    DrawText(&FontNormal, "OPTIONS", 160, 20, 1);
+    for (int32_t row = 0; row < 5; ++row) {
+        const Font* font = row == SelectedRow ? &FontHighlight : &FontNormal;
+        char value[32];
+        ValueText(row, value, sizeof(value));
+        DrawText(font, OptionTable[row].label, 40, 60 + 20 * row, 0);
+        DrawText(font, value, 280, 60 + 20 * row, 2);
     }
 }

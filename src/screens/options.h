@@ -15,4 +15,4 @@ extern OptionRow OptionTable[5];
 
 // Puts one row's value into effect; -1 applies every row.
 void ApplyOptions(int32_t row);
-void OptionsScene();
+

@@ -1,13 +1,14 @@
 // Which function runs each scene.
+#include "screens/screens.h"
 #include "shell/scenes.h"
 
 SceneFunction SceneTable[8] = {
-    nullptr,  // SCENE_PLAY
-    nullptr,  // 1: unused
-    nullptr,  // SCENE_TITLE
-    nullptr,  // SCENE_HOWTO
-    nullptr,  // SCENE_OPTIONS
-    nullptr,  // SCENE_CREDITS
-    nullptr,  // SCENE_ENDING
-    nullptr,  // SCENE_INTRO
+    nullptr,       // SCENE_PLAY: the game itself is not built yet
+    nullptr,       // 1: unused
+    TitleScene,    // SCENE_TITLE
+    HowToScene,    // SCENE_HOWTO
+    OptionsScene,  // SCENE_OPTIONS
+    CreditsScene,  // SCENE_CREDITS
+    EndingScene,   // SCENE_ENDING
+    IntroScene,    // SCENE_INTRO
 };

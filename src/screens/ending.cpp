@@ -1,0 +1,89 @@
+// Ending: a slowly scrolling text under a congratulation heading, with the title tune.
+#include "audio/modplayer.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "screens/screens.h"
+#include "screens/texts.h"
+#include "shell/scenes.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "video/palette.h"
+#include "video/sprite.h"
+
+namespace {
+
+const char* const EndingLines[] = {
+    "WELL DONE", "", "YOU HAVE COMPLETED", "ZEM'S LOOT", "", "THIS GAME WAS DEVELOPED", MakerLine,
+    DatesLine, "", "CODED BY:", CoderName, "", "SOUND & MUSIC BY:", "*UNKNOWN*", "", "ART BY:", ArtCredit,
+    "", "WE HOPE YOU ENJOYED PLAYING", "", "", "", "", "THE END", "#",
+};
+
+int32_t EndingFrames = 0;
+int32_t EndingScroll = 0;
+int32_t ScrollLimit = 0;
+int32_t HeadingY = 0;
+uint32_t EndingButtons = 0;  // bit 0 finished, bit 1 leaving, bits 2-3 escape, bits 4-5 select
+constexpr int kFinished = 0, kLeaving = 1, kEscape = 2, kSelect = 4;
+
+bool IsLast(const char* line) { return line[0] == '#' && line[1] == '\0'; }
+
+}  // namespace
+
+void EndingScene() {
+    if (SceneFirstFrame) {
+        EndingFrames = 0;
+        EndingScroll = 0;
+        HeadingY = 0;
+        EndingButtons = 0;
+        ButtonHistory::MarkHeld(EndingButtons, kEscape);
+        ButtonHistory::MarkHeld(EndingButtons, kSelect);
+        int32_t n = 0;
+        while (!IsLast(EndingLines[n]) && EndingLines[n][0] != '*') ++n;
+        ScrollLimit = 20 * n + 280;
+        LoadModule(TuneTable[5]);
+        StartModule();
+        StartFadeIn();
+        return;
+    }
+    if (!SceneRunning) return;
+
+    ButtonHistory::Step(EndingButtons, kEscape, {DIK_ESCAPE});
+    ButtonHistory::Step(EndingButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    const bool finished = (EndingButtons & (1u << kFinished)) != 0;
+    if (finished) {
+        if (EndingButtons & (1u << kLeaving)) {
+            if (!PaletteFader.FadeRunning) {
+                NextScene = SCENE_TITLE;
+                LoadModule(TuneTable[7]);
+                StartModule();
+            }
+        } else if (ButtonHistory::Pressed(EndingButtons, kEscape) || ButtonHistory::Pressed(EndingButtons, kSelect)) {
+            EndingButtons |= 1u << kLeaving;
+            StartFadeOut();
+        }
+    }
+    if (ButtonHistory::Held(EndingButtons, kEscape) || ButtonHistory::Held(EndingButtons, kSelect)) {
+        EndingScroll += 2;
+    } else if (EndingFrames & 1) {
+        EndingScroll += 1;
+    }
+    if (EndingScroll > ScrollLimit) {
+        EndingButtons |= 1u << kFinished;
+        EndingScroll = ScrollLimit;
+    }
+    if ((EndingButtons & (1u << kFinished)) && HeadingY > -20) --HeadingY;
+
+    FillRect(0, 0, 320, 200, 0);
+    DrawText(&FontNormal, "CONGRATULATIONS!!!", 160, HeadingY, 1);
+    const RECT below{0, 20, 320, 200};
+    SetClipRects(ScreenClipper, 1, &below);
+    for (int32_t i = 0; !IsLast(EndingLines[i]); ++i) {
+        const int32_t y = 150 - EndingScroll + 20 * i;
+        if (y < 0) continue;
+        if (y > 200) break;
+        DrawText(&FontNormal, EndingLines[i], 160, y, 1);
+    }
+    const RECT whole{0, 0, 320, 200};
+    SetClipRects(ScreenClipper, 1, &whole);
+    ++EndingFrames;
+}

@@ -1,0 +1,84 @@
+// How-to-play page: the story, the coin and the controls, scrolled in a band.
+#include "audio/sound.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "screens/screens.h"
+#include "shell/scenes.h"
+#include "video/derived.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "video/palette.h"
+#include "video/sprite.h"
+
+namespace {
+
+int32_t HowToFrames = 0;
+int32_t Scroll = 0;
+uint32_t HowToButtons = 0;  // bit 0 leaving, bits 1-2 escape, bits 3-4 select
+constexpr int kLeaving = 0, kEscape = 1, kSelect = 3;
+
+void ControlLine(int32_t y, const char* label, const char* text) {
+    DrawTextBand(&FontNormal, label, 80, y, 2);
+    DrawTextBand(&FontHighlight, text, 80, y, 0);
+}
+
+}  // namespace
+
+void HowToScene() {
+    if (SceneFirstFrame) {
+        HowToFrames = 0;
+        Scroll = 0;
+        StartFadeIn();
+        HowToButtons = 0;
+        ButtonHistory::MarkHeld(HowToButtons, kEscape);
+        ButtonHistory::MarkHeld(HowToButtons, kSelect);
+        return;
+    }
+    if (!SceneRunning) return;
+
+    ButtonHistory::Step(HowToButtons, kEscape, {DIK_ESCAPE});
+    ButtonHistory::Step(HowToButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    bool moved = false;
+    if (KeyState[DIK_UP] != 0 && Scroll > 0) {
+        --Scroll;
+        moved = true;
+    }
+    if (KeyState[DIK_DOWN] != 0 && Scroll < 200) {
+        ++Scroll;
+        moved = !moved;
+    }
+    if (moved && HowToFrames % 8 == 0) PlaySound(&SfxClimb, 0);
+    if (HowToButtons & (1u << kLeaving)) {
+        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
+    } else if (ButtonHistory::Pressed(HowToButtons, kEscape) || ButtonHistory::Pressed(HowToButtons, kSelect)) {
+        HowToButtons |= 1u << kLeaving;
+        StartFadeOut();
+    }
+
+    const int32_t d = -Scroll;
+    const Sprite* coin = &CoinSpin[(HowToFrames & 30) / 2];
+    FillRect(0, 0, 320, 200, 0);
+    DrawText(&FontNormal, "HOW TO PLAY", 160, 20, 1);
+    const RECT band{0, 40, 320, 180};
+    SetClipRects(ScreenClipper, 1, &band);
+    DrawTextBand(&FontHighlight, "ZEM HAS LOST ALL HIS GOLD", 160, d + 50, 1);
+    DrawTextBand(&FontHighlight, "HELP HIM BY FINDING ALL OF", 160, d + 70, 1);
+    DrawTextBand(&FontHighlight, "IT ON EACH ISLAND", 160, d + 90, 1);
+    DrawTextBand(&FontHighlight, "THEY LOOK LIKE THIS:", 160, d + 110, 1);
+    DrawSprite(coin, 160, d + 130);
+    DrawTextBand(&FontHighlight, "CONTROLS:", 160, d + 170, 1);
+    ControlLine(d + 190, "UP:", "CLIMB UP");
+    ControlLine(d + 210, "DOWN:", "CLIMB DOWN");
+    ControlLine(d + 230, "LEFT:", "RUN LEFT");
+    ControlLine(d + 250, "RIGHT:", "RUN RIGHT");
+    ControlLine(d + 270, "CTRL:", InvertCtrlAlt != 0 ? "FIRE WEAPON" : "JUMP");
+    ControlLine(d + 290, "ALT:", InvertCtrlAlt != 0 ? "JUMP" : "FIRE WEAPON");
+    const RECT whole{0, 0, 320, 200};
+    SetClipRects(ScreenClipper, 1, &whole);
+    if (HowToFrames & 16) {
+        if (Scroll > 0) DrawText(&FontNormal, "/|\\", 320, 0, 2);
+        if (Scroll < 200) DrawText(&FontNormal, "\\|/", 320, 184, 2);
+    }
+    DrawSprite(coin, 0, -17);
+    ++HowToFrames;
+}

@@ -1,0 +1,72 @@
+// Intro: the swinging banners and bobbing pictures of the intro sheet, with the title tune.
+#include <cmath>
+
+#include "audio/modplayer.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "screens/screens.h"
+#include "shell/app.h"
+#include "shell/scenes.h"
+#include "video/derived.h"
+#include "video/display.h"
+#include "video/palette.h"
+#include "video/sprite.h"
+
+namespace {
+
+int32_t IntroFrames = 0;
+float IntroTime = 0.0f;
+uint32_t IntroButtons = 0;  // bit 0 leaving, bits 1-2 escape, bits 3-4 select
+constexpr int kLeaving = 0, kEscape = 1, kSelect = 3;
+
+const Sprite* AdSprite(int k) { return &SheetSprites[AdFirstSprite + k]; }
+
+}  // namespace
+
+void IntroScene() {
+    if (SceneFirstFrame) {
+        IntroFrames = 0;
+        IntroTime = 0.0f;
+        IntroButtons = 0;
+        ButtonHistory::MarkHeld(IntroButtons, kEscape);
+        ButtonHistory::MarkHeld(IntroButtons, kSelect);
+        LoadModule(TuneTable[6]);
+        StartModule();
+        SetWorkingPalette(AdPalette);
+        StartFadeIn();
+        return;
+    }
+    if (!SceneRunning) return;
+
+    ButtonHistory::Step(IntroButtons, kEscape, {DIK_ESCAPE});
+    ButtonHistory::Step(IntroButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    if (IntroButtons & (1u << kLeaving)) {
+        if (!PaletteFader.FadeRunning) {
+            SetWorkingPalette(GamePalette);
+            NextScene = SCENE_TITLE;
+        }
+    } else if (ButtonHistory::Pressed(IntroButtons, kEscape) || ButtonHistory::Pressed(IntroButtons, kSelect)) {
+        IntroButtons |= 1u << kLeaving;
+        StartFadeOut();
+    }
+
+    const double a = static_cast<double>(IntroTime) * 0.02;
+    FillRect(0, 0, 320, 200, 0);
+    DrawSprite(&CoinSpin[(IntroFrames & 30) / 2], 0, -17);
+    const RECT band{0, 80, 320, 144};
+    SetClipRects(ScreenClipper, 1, &band);
+    int32_t x = static_cast<int32_t>(20.0 * std::sin(a + 5.0) - 10.0);
+    const int32_t y = static_cast<int32_t>(50.0 * std::sin(a + 7.0) + 80.0);
+    DrawSprite(AdSprite(4), x, y);
+    DrawSprite(AdSprite(5), x + 170, y);
+    const RECT whole{0, 0, 320, 200};
+    SetClipRects(ScreenClipper, 1, &whole);
+    x = static_cast<int32_t>(160.0 * std::sin(a) - 160.0);
+    DrawSprite(AdSprite(0), x, 0);
+    DrawSprite(AdSprite(1), x + 320, 0);
+    x = static_cast<int32_t>(160.0 * std::sin(a + 10.0) - 160.0);
+    DrawSprite(AdSprite(2), x, 144);
+    DrawSprite(AdSprite(3), x + 320, 144);
+    ++IntroFrames;
+    IntroTime += 1.0f;
+}

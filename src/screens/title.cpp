@@ -1,0 +1,125 @@
+// Title menu with its credit ticker.
+#include "audio/sound.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "screens/screens.h"
+#include "screens/texts.h"
+#include "shell/scenes.h"
+#include "video/derived.h"
+#include "video/font.h"
+#include "video/palette.h"
+#include "video/sprite.h"
+
+namespace {
+
+uint8_t Selection = 0;
+uint32_t TitleFlags = 0;    // bit 0 leaving, bits 1-2 escape
+uint32_t TitleButtons = 0;  // bits 0-1 up, 2-3 down, 4-5 select
+int32_t TickerOffset = 0;
+int32_t TickerPhase = 0;
+int32_t TickerLine = 0;
+constexpr int kLeaving = 0, kEscape = 1, kUp = 0, kDown = 2, kSelect = 4;
+
+const char* const MenuEntries[5] = {"START GAME", "HOW TO PLAY", "OPTIONS", "CREDITS", "EXIT"};
+// Short enough to stay clear of the maker's line at the right.
+const char* const TickerLines[] = {"CODED BY THE LOOT CREW", "PICTURES BY OUR ARTBUILD", "*"};
+
+void CarryOut() {
+    switch (Selection) {
+        case 0:
+            LivesLeft = 3;
+            IslandIndex = 0;
+            NextScene = SCENE_PLAY;
+            break;
+        case 1:
+            NextScene = SCENE_HOWTO;
+            break;
+        case 2:
+            NextScene = SCENE_OPTIONS;
+            break;
+        case 3:
+            NextScene = SCENE_CREDITS;
+            break;
+        default:
+            NextScene = SCENE_QUIT;
+            break;
+    }
+}
+
+void StepTicker() {
+    if (TickerPhase == 0) {
+        ++TickerOffset;
+        if (TickerOffset == 16) TickerPhase = 2;
+    } else if (TickerPhase == 1) {
+        --TickerOffset;
+        if (TickerOffset == 0) {
+            ++TickerLine;
+            TickerPhase = 0;
+            if (TickerLines[TickerLine][0] == '*' && TickerLines[TickerLine][1] == '\0') TickerLine = 0;
+        }
+    } else if (TickerPhase == 128) {
+        TickerPhase = 1;
+    } else {
+        ++TickerPhase;
+    }
+}
+
+void StartLeaving() {
+    TitleFlags |= 1u << kLeaving;
+    StartFadeOut();
+}
+
+}  // namespace
+
+void TitleScene() {
+    if (SceneFirstFrame) {
+        TickerOffset = 0;
+        TickerPhase = 0;
+        TickerLine = 0;
+        Selection = 0;
+        StartFadeIn();
+        TitleFlags = 0;
+        TitleButtons = 0;
+        ButtonHistory::MarkHeld(TitleFlags, kEscape);
+        ButtonHistory::MarkHeld(TitleButtons, kUp);
+        ButtonHistory::MarkHeld(TitleButtons, kDown);
+        ButtonHistory::MarkHeld(TitleButtons, kSelect);
+        return;
+    }
+    if (!SceneRunning) return;
+
+    ButtonHistory::Step(TitleFlags, kEscape, {DIK_ESCAPE});
+    ButtonHistory::Step(TitleButtons, kUp, {DIK_UP});
+    ButtonHistory::Step(TitleButtons, kDown, {DIK_DOWN});
+    ButtonHistory::Step(TitleButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    if (TitleFlags & (1u << kLeaving)) {
+        if (!PaletteFader.FadeRunning) CarryOut();
+    } else {
+        if (ButtonHistory::Pressed(TitleButtons, kUp) && Selection > 0) {
+            --Selection;
+            PlaySound(&SfxClimb, 0);
+        }
+        if (ButtonHistory::Pressed(TitleButtons, kDown) && Selection < 4) {
+            ++Selection;
+            PlaySound(&SfxClimb, 0);
+        }
+        if (ButtonHistory::Pressed(TitleFlags, kEscape)) {
+            if (Selection == 4) {
+                StartLeaving();
+            } else {
+                Selection = 4;
+                PlaySound(&SfxClimb, 0);
+            }
+        }
+        if (ButtonHistory::Pressed(TitleButtons, kSelect)) StartLeaving();
+    }
+
+    FillRect(0, 0, 320, 200, 0);
+    DrawText(&FontNormal, "ZEM'S LOOT", 160, 20, 1);
+    for (int i = 0; i < 5; ++i) {
+        DrawText(i == Selection ? &FontHighlight : &FontNormal, MenuEntries[i], 160, 60 + 20 * i, 1);
+    }
+    DrawText(&FontNormal, MakerLine, 320, 185, 2);
+    StepTicker();
+    DrawGdiText(0, 200 - TickerOffset, TickerLines[TickerLine], WhiteMap[0], 0);
+}

@@ -1,0 +1,16 @@
+// Turns an 8-bit page into the 32-bit pixels a window shows.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+// Writes width x height pixels as ARGB8888 (alpha 0xFF) through the 256-entry palette.
+// `pitch` is the byte distance between rows of `indices`, `outPitchPixels` the pixel distance
+// between rows of `out`.
+void ConvertPage(const uint8_t* indices, int32_t width, int32_t height, int32_t pitch,
+                 const PaletteColour* palette, uint32_t* out, int32_t outPitchPixels);
+
+}  // namespace plat

@@ -1,0 +1,32 @@
+#include "platform/sdl/sdl_clock.h"
+
+namespace plat::sdlclock {
+
+void BlankSchedule::Start(int64_t nowNs) {
+    started_ = true;
+    startNs_ = nowNs;
+    next_ = 1;
+}
+
+int64_t BlankSchedule::TakeNext(int64_t nowNs) {
+    if (!started_) {
+        started_ = true;
+        startNs_ = nowNs;
+        next_ = 0;
+    }
+    int64_t due = startNs_ + BlankOffsetNs(next_);
+    if (nowNs - due > BlankOffsetNs(1)) {
+        startNs_ = nowNs;
+        next_ = 0;
+        due = nowNs;
+    }
+    ++next_;
+    // Seventy blanks are exactly one second: move the start on to keep the numbers small.
+    if (next_ >= kPerSecond) {
+        startNs_ += int64_t{1000000000};
+        next_ -= kPerSecond;
+    }
+    return due;
+}
+
+}  // namespace plat::sdlclock

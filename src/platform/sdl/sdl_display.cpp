@@ -1,0 +1,258 @@
+// SDL backend: the two pages, our own 70 Hz vertical blank, the hardware palette and presenting.
+//
+// The front page goes through the palette into 32-bit pixels, then to the window sharp: as a
+// whole-number nearest-neighbour enlargement followed by a smooth (linear) fit into the 4:3
+// rectangle of the window. With a graphics card the renderer does both steps (a streaming
+// texture of the page, a render-target texture for the enlargement); without one the sharp
+// scaler does them on the processor straight into the window's surface, which costs far less
+// than a software renderer filtering every pixel.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/page_convert.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_scale.h"
+#include "platform/surface_impl.h"
+
+namespace plat {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Surface* gFront = nullptr;
+Surface* gBack = nullptr;
+PaletteColour gPalette[256] = {};
+std::vector<uint32_t> gFrontColours;  // the front page as shown, kept for repaints
+bool gHaveFrame = false;              // a page has been presented
+
+// With a renderer.
+SDL_Texture* gPageTexture = nullptr;   // the front page in 32-bit colour
+SDL_Texture* gSharpTexture = nullptr;  // the page enlarged by whole numbers
+int gSharpW = 0;
+int gSharpH = 0;
+bool gTextureCurrent = false;  // gPageTexture holds gFrontColours
+
+// Without one.
+sdlview::SharpScaler gScaler;
+SDL_Surface* gCanvas = nullptr;  // for window surfaces that are not 32-bit RGB
+
+sdlclock::BlankSchedule gBlanks;
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               Clock::now().time_since_epoch()).count();
+}
+
+bool EnsurePageTexture(SDL_Renderer* r) {
+    if (gPageTexture == nullptr) {
+        gPageTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, gFront->width,
+                                         gFront->height);
+        if (gPageTexture == nullptr) return false;
+        SDL_SetTextureScaleMode(gPageTexture, SDL_ScaleModeNearest);
+        gTextureCurrent = false;
+    }
+    if (!gTextureCurrent) {
+        if (SDL_UpdateTexture(gPageTexture, nullptr, gFrontColours.data(),
+                              gFront->width * int(sizeof(uint32_t))) != 0) {
+            return false;
+        }
+        gTextureCurrent = true;
+    }
+    return true;
+}
+
+// The render-target texture for factors sx, sy (null when the renderer cannot draw into
+// textures; the page is then fitted directly).
+SDL_Texture* SharpTexture(SDL_Renderer* r, int sx, int sy) {
+    if (!SDL_RenderTargetSupported(r)) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        if (info.max_texture_width > 0) {
+            sx = std::max(1, std::min(sx, info.max_texture_width / gFront->width));
+        }
+        if (info.max_texture_height > 0) {
+            sy = std::max(1, std::min(sy, info.max_texture_height / gFront->height));
+        }
+    }
+    const int w = gFront->width * sx;
+    const int h = gFront->height * sy;
+    if (gSharpTexture != nullptr && w == gSharpW && h == gSharpH) return gSharpTexture;
+    if (gSharpTexture != nullptr) SDL_DestroyTexture(gSharpTexture);
+    gSharpTexture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    gSharpW = w;
+    gSharpH = h;
+    if (gSharpTexture != nullptr) SDL_SetTextureScaleMode(gSharpTexture, SDL_ScaleModeLinear);
+    return gSharpTexture;
+}
+
+void RenderWithRenderer(SDL_Renderer* r) {
+    int outW = 0;
+    int outH = 0;
+    if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    if (!gHaveFrame || gFront == nullptr || !EnsurePageTexture(r)) {
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        return;
+    }
+    const sdlview::PageView v = sdlview::FitPage(outW, outH, gFront->width, gFront->height);
+    SDL_Texture* sharp = SharpTexture(r, v.scaleX, v.scaleY);
+    SDL_Texture* shown = gPageTexture;
+    if (sharp != nullptr && SDL_SetRenderTarget(r, sharp) == 0) {
+        SDL_RenderCopy(r, gPageTexture, nullptr, nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+        shown = sharp;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    const SDL_Rect dst{v.x, v.y, v.w, v.h};
+    SDL_RenderCopy(r, shown, nullptr, &dst);
+    SDL_RenderPresent(r);
+}
+
+void FillRows(uint32_t* px, int pitch, int x, int y, int w, int h) {
+    if (w <= 0) return;
+    for (int row = y; row < y + h; ++row) {
+        std::fill_n(px + size_t(row) * size_t(pitch) + size_t(x), w, 0xFF000000u);
+    }
+}
+
+void RenderToWindowSurface(SDL_Window* window) {
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (ws == nullptr || ws->w <= 0 || ws->h <= 0) return;
+    const Uint32 format = ws->format->format;
+    SDL_Surface* target = ws;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        if (gCanvas == nullptr || gCanvas->w != ws->w || gCanvas->h != ws->h) {
+            SDL_FreeSurface(gCanvas);
+            gCanvas =
+                SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (gCanvas == nullptr) return;
+        }
+        target = gCanvas;
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    uint32_t* px = static_cast<uint32_t*>(target->pixels);
+    const int pitch = target->pitch / 4;
+    if (!gHaveFrame || gFront == nullptr) {
+        FillRows(px, pitch, 0, 0, target->w, target->h);
+    } else {
+        const sdlview::PageView v =
+            sdlview::FitPage(target->w, target->h, gFront->width, gFront->height);
+        FillRows(px, pitch, 0, 0, target->w, v.y);
+        FillRows(px, pitch, 0, v.y + v.h, target->w, target->h - v.y - v.h);
+        FillRows(px, pitch, 0, v.y, v.x, v.h);
+        FillRows(px, pitch, v.x + v.w, v.y, target->w - v.x - v.w, v.h);
+        gScaler.Scale(gFrontColours.data(), gFront->width, gFront->height, v.scaleX, v.scaleY,
+                      px + size_t(v.y) * size_t(pitch) + size_t(v.x), pitch, v.w, v.h);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target != ws) SDL_BlitSurface(gCanvas, nullptr, ws, nullptr);
+    SDL_UpdateWindowSurface(window);
+}
+
+// Shows the front page in the window.
+void Render() {
+    if (SDL_Renderer* r = sdlbackend::Renderer()) {
+        RenderWithRenderer(r);
+    } else if (SDL_Window* w = sdlbackend::Window()) {
+        RenderToWindowSurface(w);
+    }
+}
+
+void DestroyTextures() {
+    if (gSharpTexture != nullptr) SDL_DestroyTexture(gSharpTexture);
+    if (gPageTexture != nullptr) SDL_DestroyTexture(gPageTexture);
+    gSharpTexture = nullptr;
+    gPageTexture = nullptr;
+    gSharpW = gSharpH = 0;
+    gTextureCurrent = false;
+}
+
+}  // namespace
+
+namespace sdlbackend {
+
+void RepaintWindow() { Render(); }
+
+void DropRenderTextures() {
+    // The renderer has already lost them; forget the handles and make them again when needed.
+    gSharpTexture = nullptr;
+    gPageTexture = nullptr;
+    gSharpW = gSharpH = 0;
+    gTextureCurrent = false;
+}
+
+void CloseDisplayTextures() {
+    DestroyTextures();
+    SDL_FreeSurface(gCanvas);
+    gCanvas = nullptr;
+}
+
+}  // namespace sdlbackend
+
+bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back) {
+    CloseDisplay();
+    gFront = CreateSurface(width, height);
+    gBack = CreateSurface(width, height);
+    if (gFront == nullptr || gBack == nullptr) CloseDisplay();
+    if (front != nullptr) *front = gFront;
+    if (back != nullptr) *back = gBack;
+    if (gFront == nullptr) return false;
+    gFrontColours.assign(size_t(width) * size_t(height), 0xFF000000u);
+    gHaveFrame = false;
+    gBlanks.Start(NowNs());
+    return true;
+}
+
+void CloseDisplay() {
+    if (sdlbackend::Window() != nullptr) sdlbackend::CloseDisplayTextures();
+    gHaveFrame = false;
+    ReleaseSurface(gFront);
+    ReleaseSurface(gBack);
+    gFront = nullptr;
+    gBack = nullptr;
+}
+
+void WaitVBlank() {
+    const int64_t now = NowNs();
+    const int64_t due = gBlanks.TakeNext(now);
+    // Sleep, never spin: a running game should cost only a few percent of a core.
+    if (due > now) {
+        std::this_thread::sleep_until(Clock::time_point(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(due))));
+    }
+}
+
+void Flip() {
+    WaitVBlank();
+    if (gFront == nullptr || gBack == nullptr) return;
+    // The handles keep their roles; the pictures change places.
+    std::swap(gFront->pixels, gBack->pixels);
+    ConvertPage(gFront->pixels.data(), gFront->width, gFront->height, gFront->width, gPalette,
+                gFrontColours.data(), gFront->width);
+    gHaveFrame = true;
+    gTextureCurrent = false;
+    Render();
+}
+
+void SetPalette(int first, int count, const PaletteColour* entries) {
+    if (entries == nullptr || count <= 0) return;
+    // Entries outside 0..255 are dropped; the rest land where they belong.
+    const int64_t begin = std::max<int64_t>(first, 0);
+    const int64_t end = std::min<int64_t>(int64_t{first} + count, 256);
+    for (int64_t i = begin; i < end; ++i) gPalette[i] = entries[i - first];
+}
+
+}  // namespace plat

@@ -1,0 +1,72 @@
+#include "platform/sdl/sdl_scale.h"
+
+#include <cstring>
+
+namespace plat::sdlview {
+namespace {
+
+inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256 - w;
+    const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+}  // namespace
+
+void SharpScaler::MakeTaps(int out, int page, int k, std::vector<Tap>& taps) {
+    taps.resize(out > 0 ? size_t(out) : 0);
+    const int64_t pre = int64_t{page} * k;  // size after the whole-number enlargement
+    for (int i = 0; i < out; ++i) {
+        // Centre of output pixel i in enlarged pixels, minus half a pixel, in 1/256 units.
+        int64_t u = ((2 * int64_t{i} + 1) * pre * 256) / (2 * int64_t{out}) - 128;
+        if (u < 0) u = 0;
+        int64_t p0 = u >> 8;
+        uint32_t w = uint32_t(u & 255);
+        if (p0 >= pre - 1) {
+            p0 = pre - 1;
+            w = 0;
+        }
+        const int64_t p1 = w != 0 ? p0 + 1 : p0;
+        Tap t{int32_t(p0 / k), int32_t(p1 / k), w};
+        if (t.first == t.second) t.weight = 0;
+        taps[size_t(i)] = t;
+    }
+}
+
+void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, int scaleY,
+                        uint32_t* out, int outPitch, int outW, int outH) {
+    if (pageW <= 0 || pageH <= 0 || outW <= 0 || outH <= 0) return;
+    if (scaleX < 1) scaleX = 1;
+    if (scaleY < 1) scaleY = 1;
+    const int key[5] = {pageW, pageH, scaleX, scaleY, outW};
+    if (std::memcmp(key, key_, sizeof key) != 0 || int(rows_.size()) != outH) {
+        MakeTaps(outW, pageW, scaleX, columns_);
+        MakeTaps(outH, pageH, scaleY, rows_);
+        std::memcpy(key_, key, sizeof key);
+    }
+    // Across: every page row stretched once.
+    wide_.resize(size_t(pageH) * size_t(outW));
+    for (int y = 0; y < pageH; ++y) {
+        const uint32_t* src = page + size_t(y) * size_t(pageW);
+        uint32_t* dst = wide_.data() + size_t(y) * size_t(outW);
+        for (int x = 0; x < outW; ++x) {
+            const Tap& t = columns_[size_t(x)];
+            dst[x] = t.weight == 0 ? src[t.first] : Blend(src[t.first], src[t.second], t.weight);
+        }
+    }
+    // Down: most rows are plain copies; only rows where two page rows meet are blended.
+    for (int y = 0; y < outH; ++y) {
+        const Tap& t = rows_[size_t(y)];
+        uint32_t* dst = out + size_t(y) * size_t(outPitch);
+        const uint32_t* a = wide_.data() + size_t(t.first) * size_t(outW);
+        if (t.weight == 0) {
+            std::memcpy(dst, a, size_t(outW) * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* b = wide_.data() + size_t(t.second) * size_t(outW);
+        for (int x = 0; x < outW; ++x) dst[x] = Blend(a[x], b[x], t.weight);
+    }
+}
+
+}  // namespace plat::sdlview

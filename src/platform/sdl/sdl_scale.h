@@ -1,0 +1,32 @@
+// The sharp enlargement done on the processor, for machines without a graphics card driver:
+// the same picture as a whole-number nearest-neighbour enlargement followed by a linear fit,
+// computed in one go and only blending where two page pixels meet.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plat::sdlview {
+
+class SharpScaler {
+public:
+    // Writes the pageW x pageH page (32-bit pixels, pitch pageW) enlarged to outW x outH into
+    // out (pitch outPitch pixels), as if first enlarged scaleX x scaleY times by repeating
+    // pixels, then fitted with linear filtering (texel centres, edges clamped).
+    void Scale(const uint32_t* page, int pageW, int pageH, int scaleX, int scaleY, uint32_t* out,
+               int outPitch, int outW, int outH);
+
+    struct Tap {
+        int32_t first, second;  // page column (or row) of the two samples
+        uint32_t weight;        // of the second sample, in 1/256; 0 when both are the same
+    };
+    // The samples of one axis: out output pixels from a page of `page` pixels enlarged k times.
+    static void MakeTaps(int out, int page, int k, std::vector<Tap>& taps);
+
+private:
+    std::vector<Tap> columns_, rows_;
+    std::vector<uint32_t> wide_;  // the page's rows already stretched to outW
+    int key_[5] = {0, 0, 0, 0, 0};
+};
+
+}  // namespace plat::sdlview

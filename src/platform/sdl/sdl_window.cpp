@@ -1,0 +1,268 @@
+// SDL backend: the window, its messages, the cursor and the clock.
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_layout.h"
+
+namespace plat {
+namespace sdlbackend {
+namespace {
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+std::string gLastError;
+std::deque<Message> gQueue;
+bool gDestroySent = false;  // closing sends one MSG_DESTROY however many close events arrive
+
+void Queue(uint32_t id, uint32_t wParam) { gQueue.push_back(Message{id, wParam}); }
+
+void ToggleFullScreen() {
+    if (gWindow == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(gWindow, full ? 0u : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!gDestroySent) Queue(MSG_DESTROY, 0);
+            gDestroySent = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (!gDestroySent) Queue(MSG_DESTROY, 0);
+                    gDestroySent = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Queue(MSG_ACTIVATEAPP, 1);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Queue(MSG_ACTIVATEAPP, 0);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    Queue(MSG_PAINT, 0);
+                    RepaintWindow();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // While the game is inactive no frame follows, so show the picture now.
+                    RepaintWindow();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) ToggleFullScreen();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            DropRenderTextures();
+            RepaintWindow();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            RepaintWindow();
+            break;
+        default:
+            break;
+    }
+}
+
+void PumpEvents() {
+    if (gWindow == nullptr) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) HandleEvent(e);
+}
+
+// Whether SDL's renderer would draw through a graphics card. A software OpenGL (as on a machine
+// without a card driver, or a virtual display) filters every window pixel on the processor and
+// costs a large part of a core at 70 frames a second; the window surface path is far cheaper.
+bool GraphicsCardRenderer() {
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (wanted != nullptr && wanted[0] != '\0') return SDL_strcasecmp(wanted, "software") != 0;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    if (probe == nullptr) return false;
+    bool card = false;
+    if (SDL_Renderer* r = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0) {
+            card = true;
+            if (SDL_strncmp(info.name, "opengl", 6) == 0) {  // opengl, opengles2
+                // The renderer's context is current: ask it who draws.
+                using GetStringFn = const unsigned char* (*)(unsigned int);
+                const auto getString =
+                    reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+                const unsigned int kGlRenderer = 0x1F01;
+                const char* name =
+                    getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer))
+                                         : nullptr;
+                if (name == nullptr || SDL_strstr(name, "llvmpipe") != nullptr ||
+                    SDL_strstr(name, "softpipe") != nullptr ||
+                    SDL_strstr(name, "Software Rasterizer") != nullptr ||
+                    SDL_strstr(name, "SWR") != nullptr) {
+                    card = false;
+                }
+            }
+        }
+        SDL_DestroyRenderer(r);
+    }
+    SDL_DestroyWindow(probe);
+    return card;
+}
+
+// Starts SDL video on a real display. Left to itself SDL would fall back to an invisible
+// off-screen display when there is none, so unless the player chose a driver (SDL_VIDEODRIVER)
+// only the X11 and Wayland displays named in the environment are tried.
+bool StartVideo() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        SetError("SDL video", SDL_GetError());
+        return false;
+    }
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
+        SetError("DISPLAY and WAYLAND_DISPLAY are not set", nullptr);
+        return false;
+    }
+    std::string failures;
+    const struct {
+        const char* driver;
+        const char* name;
+    } candidates[] = {{"x11", x11}, {"wayland", wayland}};
+    for (const auto& c : candidates) {
+        if (c.name == nullptr || c.name[0] == '\0') continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, c.driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (!failures.empty()) failures += "; ";
+        failures += std::string("cannot open ") + (c.driver[0] == 'x' ? "X11" : "Wayland") +
+                    " display " + c.name;
+    }
+    SetError(failures.c_str(), nullptr);
+    return false;
+}
+
+}  // namespace
+
+SDL_Window* Window() { return gWindow; }
+SDL_Renderer* Renderer() { return gRenderer; }
+
+void SetError(const char* what, const char* detail) {
+    gLastError = what;
+    if (detail != nullptr && detail[0] != '\0') {
+        gLastError += ": ";
+        gLastError += detail;
+    }
+}
+
+}  // namespace sdlbackend
+
+using namespace sdlbackend;
+
+bool OpenWindow(const char* title) {
+    if (gWindow != nullptr) return true;
+    // Frames follow our own 70 Hz clock, never the monitor's refresh.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Without a card, the window surface goes to the screen directly, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!StartVideo()) return false;
+
+    // 960 x 720 unless the desktop is smaller; leave room for the window's frame and title.
+    SDL_Rect usable{0, 0, 0, 0};
+    int availW = 0;
+    int availH = 0;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        availW = usable.w - 16;
+        availH = usable.h - 48;
+    }
+    int w = 0;
+    int h = 0;
+    sdlview::DefaultWindowSize(availW, availH, &w, &h);
+
+    const bool useCard = GraphicsCardRenderer();
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (gWindow == nullptr) {
+        SetError("SDL window", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(gWindow, 320, 240);
+    // With a card, SDL's renderer; without one (gRenderer null) the window surface.
+    if (useCard) {
+        gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+        if (gRenderer == nullptr) {
+            SetError("SDL renderer", SDL_GetError());
+            SDL_DestroyWindow(gWindow);
+            gWindow = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+    }
+    RepaintWindow();  // black until the first frame
+    gQueue.clear();
+    gDestroySent = false;
+    return true;
+}
+
+void CloseWindow() {
+    if (gWindow == nullptr) return;
+    // Someone may already have shut SDL down as a whole; its window is gone then.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        CloseDisplayTextures();
+        SDL_DestroyRenderer(gRenderer);
+        SDL_DestroyWindow(gWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    gRenderer = nullptr;
+    gWindow = nullptr;
+    gQueue.clear();
+    SDL_Quit();
+}
+
+const char* LastError() { return gLastError.c_str(); }
+
+bool PeekMessage(Message* out) {
+    // Pumping also keeps SDL's keyboard state current for ReadKeyboard.
+    PumpEvents();
+    if (gQueue.empty()) return false;
+    if (out != nullptr) *out = gQueue.front();
+    gQueue.pop_front();
+    return true;
+}
+
+void PostMessage(uint32_t id, uint32_t wParam) { Queue(id, wParam); }
+
+void WaitMessage() {
+    PumpEvents();
+    while (gQueue.empty()) {
+        if (gWindow == nullptr) return;  // nothing could ever arrive
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 0) return;
+        HandleEvent(e);
+    }
+}
+
+void RestoreWindow() {
+    // Only a minimised window: restoring a maximised one would shrink it at every activation.
+    if (gWindow != nullptr && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(gWindow);
+    }
+}
+
+void MinimiseWindow() {
+    if (gWindow != nullptr) SDL_MinimizeWindow(gWindow);
+}
+
+void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+uint32_t GetTickCount() { return SDL_GetTicks(); }
+
+void IdleBriefly() { SDL_Delay(1); }
+
+}  // namespace plat

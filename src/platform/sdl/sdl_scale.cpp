@@ -12,6 +12,27 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
     return 0xFF000000u | rb | g;
 }
 
+// Blends whole rows, four pixels (sixteen channels) at a time in 16-bit lanes: 255 x 256 still
+// fits, and the compiler turns this into vector instructions on any target.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Words16 __attribute__((vector_size(32)));
+
+void BlendRow(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int n) {
+    const Words16 wb = Words16{} + uint16_t(w);
+    const Words16 wa = Words16{} + uint16_t(256 - w);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Bytes16 pa, pb;
+        std::memcpy(&pa, a + x, sizeof pa);
+        std::memcpy(&pb, b + x, sizeof pb);
+        const Words16 sum = __builtin_convertvector(pa, Words16) * wa +
+                            __builtin_convertvector(pb, Words16) * wb;
+        const Bytes16 r = __builtin_convertvector(sum >> 8, Bytes16);
+        std::memcpy(out + x, &r, sizeof r);
+    }
+    for (; x < n; ++x) out[x] = Blend(a[x], b[x], w);
+}
+
 }  // namespace
 
 void SharpScaler::MakeTaps(int out, int page, int k, std::vector<Tap>& taps) {
@@ -64,8 +85,7 @@ void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, 
             std::memcpy(dst, a, size_t(outW) * sizeof(uint32_t));
             continue;
         }
-        const uint32_t* b = wide_.data() + size_t(t.second) * size_t(outW);
-        for (int x = 0; x < outW; ++x) dst[x] = Blend(a[x], b[x], t.weight);
+        BlendRow(a, wide_.data() + size_t(t.second) * size_t(outW), t.weight, dst, outW);
     }
 }
 

@@ -193,6 +193,8 @@ bool OpenWindow(const char* title) {
         return false;
     }
     SDL_SetWindowMinimumSize(gWindow, 320, 240);
+    // The game reads raw key states; an input method composing text would swallow keys.
+    SDL_StopTextInput();
     // With a card, SDL's renderer; without one (gRenderer null) the window surface.
     if (useCard) {
         gRenderer = SDL_CreateRenderer(gWindow, -1, 0);

@@ -34,6 +34,7 @@ void HandleEvent(const SDL_Event& e) {
             gDestroySent = true;
             break;
         case SDL_WINDOWEVENT:
+            if (gWindow == nullptr || e.window.windowID != SDL_GetWindowID(gWindow)) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     if (!gDestroySent) Queue(MSG_DESTROY, 0);

@@ -25,3 +25,8 @@ std::vector<uint8_t> EncodePaletteFile(const PaletteRgb& rgb, const std::string&
 std::vector<uint8_t> EncodeBmp8(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                                 const PaletteRgb& rgb);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Reads the colours of a palette file (as the game does); false (with a reason) when the bytes
+// are too few.
+bool DecodePaletteFile(const uint8_t* data, size_t size, PaletteRgb& rgb, std::string* error);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);

@@ -77,18 +77,19 @@ TEST_F(FontTest, ShortStripIsReportedAndItsMissingGlyphsDrawNothing) {
 }
 
 TEST(CharMapTest, LaterPlaceWinsAndUnknownCharactersAreUnmapped) {
-    uint8_t map[256];
-    BuildCharMap(map, FontCharset);
+    uint8_t table[256];
+    BuildCharMap(table, FontCharset);
+    auto map = [&](char c) { return table[static_cast<uint8_t>(c)]; };
     EXPECT_EQ(std::strlen(FontCharset), 66u);
-    EXPECT_EQ(map['A'], 0);
-    EXPECT_EQ(map['0'], 26);
-    EXPECT_EQ(map['-'], 36);
-    EXPECT_EQ(map['?'], 65);  // glyph 38 is never drawn
-    EXPECT_EQ(map['"'], 57);
-    EXPECT_EQ(map['\\'], 58);
-    EXPECT_EQ(map['/'], 64);
-    EXPECT_EQ(map['a'], 255);
-    EXPECT_EQ(map[' '], 255);
+    EXPECT_EQ(map('A'), 0);
+    EXPECT_EQ(map('0'), 26);
+    EXPECT_EQ(map('-'), 36);
+    EXPECT_EQ(map('?'), 65);  // glyph 38 is never drawn
+    EXPECT_EQ(map('"'), 57);
+    EXPECT_EQ(map('\\'), 58);
+    EXPECT_EQ(map('/'), 64);
+    EXPECT_EQ(map('a'), 255);
+    EXPECT_EQ(map(' '), 255);
 }
 
 // A font of two glyphs: 'A' 9 wide (colour 1) and 'B' 8 wide (colour 2), 4 rows high.

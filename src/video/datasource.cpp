@@ -59,6 +59,12 @@ void CloseSource(DataSource* source) {
     delete source;
 }
 
+long SourcePosition(DataSource* source) {
+    if (source == nullptr) return -1;
+    if (source->kind == 0) return static_cast<long>(source->position);
+    return std::ftell(source->file);
+}
+
 long SourceLength(DataSource* source) {
     if (source == nullptr) return -1;
     if (source->kind == 0) return static_cast<long>(source->size);

@@ -30,6 +30,8 @@ size_t ReadSource(void* buffer, size_t size, size_t count, DataSource* source);
 // Returns 0, or -1 when the position would fall before the start (it then stays).
 int SeekSource(DataSource* source, long offset, int whence);
 void CloseSource(DataSource* source);
+// The read position in bytes from the start, or -1 when it cannot be told.
+long SourcePosition(DataSource* source);
 // The total length in bytes of the file or block, or -1 when it cannot be told.
 long SourceLength(DataSource* source);
 // The name to show in a message: the file name, or "(memory)" for a block.

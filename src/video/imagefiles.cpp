@@ -79,16 +79,16 @@ uint16_t LoadSpriteSheet(const char* path, uint32_t flags) {
     const uint32_t count = imagecodec::Get16(countBytes);
     const uint32_t capacity = SheetSprites != nullptr ? SheetSpriteCapacity : 0;
     const uint32_t room = capacity > SheetSpriteCount ? capacity - SheetSpriteCount : 0;
-    // Every sprite needs at least its 4 size bytes.
     auto remaining = [&]() -> long {
-        const long here = source->kind != 0 ? std::ftell(source->file) : source->position;
-        return length > here ? length - here : 0;
+        const long here = SourcePosition(source);
+        return here >= 0 && length > here ? length - here : 0;
     };
     if (count > room) {
         CloseSource(source);
         Report(path, "holds %u sprites but the sprite table has room for %u more", count, room);
         return first;
     }
+    // Every sprite needs at least its 4 size bytes.
     if (static_cast<long>(count) * 4 > remaining()) {
         CloseSource(source);
         Report(path, "claims %u sprites, more than its bytes hold", count);

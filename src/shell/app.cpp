@@ -51,15 +51,6 @@ int ReportMissingDataFiles() {
     return missing;
 }
 
-static void ExitOnDataError(const char* path, const char* problem) {
-    std::fprintf(stderr, "Zem's Loot cannot start: %s: %s\n", path, problem);
-    std::exit(1);
-}
-
-DataErrorHandlerFn DataErrorHandler = ExitOnDataError;
-
-void DataFileError(const char* path, const char* problem) { DataErrorHandler(path, problem); }
-
 uint32_t WindowProc(uint32_t message, uint32_t wParam) {
     switch (message) {
         case plat::MSG_DESTROY:

@@ -30,7 +30,9 @@ public:
         // Coin: 12 x 14, a different value in every pixel, a transparent corner.
         set(378, Image(12, 14, [](int x, int y) { return x + y == 0 ? 0 : 1 + x + 12 * y; }));
         // Ammo base with a transparent hole at (8..9, 8..9), the mark drawn over it at (3, 3).
-        set(180, Image(16, 16, [](int x, int y) { return x >= 8 && x < 10 && y >= 8 && y < 10 ? 0 : 200; }));
+        set(180, Image(16, 16, [](int x, int y) {
+                return x >= 8 && x < 10 && y >= 8 && y < 10 ? 0 : 200;
+            }));
         set(423, Image(4, 4, [](int x, int) { return x == 3 ? 0 : 201; }));
         set(394, Image(16, 16, [](int x, int y) { return x == y ? 202 : 0; }));
         set(401, Image(12, 3, [](int x, int y) { return 1 + x + 20 * y; }));
@@ -79,7 +81,8 @@ TEST_F(DerivedTest, SpinFramesMirrorAroundFrameEightWhichIsUnscaled) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = x >= 4 && x < 16 && y >= 3 && y < 17;
-            EXPECT_EQ(coin[y * 20 + x], inside ? source[(y - 3) * 12 + (x - 4)] : 0) << x << "," << y;
+            EXPECT_EQ(coin[y * 20 + x], inside ? source[(y - 3) * 12 + (x - 4)] : 0)
+                << x << "," << y;
         }
     // Frame 0 is one column: each row's rightmost opaque pixel.
     const Bytes edge = SpritePixels(&CoinSpin[0]);
@@ -93,7 +96,8 @@ TEST_F(DerivedTest, SpinFramesMirrorAroundFrameEightWhichIsUnscaled) {
         const Bytes work = WorkImage(life);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                EXPECT_EQ(frame[(y + 2) * 20 + x + 2], work[y * 16 + x]) << life << " " << x << "," << y;
+                EXPECT_EQ(frame[(y + 2) * 20 + x + 2], work[y * 16 + x])
+                    << life << " " << x << "," << y;
     }
     FreeSpinSprites();
 }

@@ -53,8 +53,14 @@ TEST_F(FontTest, LoadFontsCutsBothStrips) {
         uint8_t c;
         int32_t width;
     };
-    const Case widths[] = {{'A', 3}, {'Z', 2 + 25 % 7 + 1}, {'0', 2 + 26 % 7 + 1},
-                           {'?', 2 + 65 % 7 + 1}, {' ', 10}, {'a', 0}, {'~', 0}, {200, 0}};
+    const Case widths[] = {{'A', 3},
+                           {'Z', 2 + 25 % 7 + 1},
+                           {'0', 2 + 26 % 7 + 1},
+                           {'?', 2 + 65 % 7 + 1},
+                           {' ', 10},
+                           {'a', 0},
+                           {'~', 0},
+                           {200, 0}};
     for (const Case& w : widths) EXPECT_EQ(GlyphWidth(&FontNormal, w.c), w.width) << w.c;
     FreeFonts();
     EXPECT_EQ(FontNormal.glyphCount, 0);
@@ -135,7 +141,8 @@ TEST_F(TextTest, AlignmentSumsHalvedOrWholeWidths) {
         FillRect(0, 0, 320, 200, 0);
         DrawText(&font_, "A B", 100, 50, c.align);
         EXPECT_EQ(Columns(50, 1), std::make_pair(c.aLeft, c.aLeft + 7)) << "align " << c.align;
-        EXPECT_EQ(Columns(53, 2), std::make_pair(c.aLeft + 19, c.aLeft + 25)) << "align " << c.align;
+        EXPECT_EQ(Columns(53, 2), std::make_pair(c.aLeft + 19, c.aLeft + 25))
+            << "align " << c.align;
         EXPECT_EQ(BackPixel(c.aLeft, 49), 0);
         EXPECT_EQ(BackPixel(c.aLeft, 54), 0);
     }
@@ -157,7 +164,8 @@ TEST_F(TextTest, BandDrawsOnlyFrom20To180) {
         int32_t y;
         bool drawn;
     };
-    const Case cases[] = {{19, false}, {20, true}, {100, true}, {180, true}, {181, false}, {-5, false}};
+    const Case cases[] = {{19, false}, {20, true},   {100, true},
+                          {180, true}, {181, false}, {-5, false}};
     for (const Case& c : cases) {
         FillRect(0, 0, 320, 200, 0);
         DrawTextBand(&font_, "A", 10, c.y, 0);

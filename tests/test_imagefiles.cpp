@@ -49,7 +49,7 @@ TEST(DataSourceTest, MemorySeeks) {
         int expected;  // byte read afterwards, -1 for none
     };
     const Step steps[] = {
-        {2, SEEK_SET, 0, 12},   {-2, SEEK_CUR, 0, 11},  // position after the read is 3, then 1
+        {2, SEEK_SET, 0, 12},    {-2, SEEK_CUR, 0, 11},  // position after the read is 3, then 1
         {0, SEEK_END, 0, 12},                            // the end does nothing for a block
         {-10, SEEK_CUR, -1, 13},                         // before the start: refused, stays
         {100, SEEK_SET, 0, -1},                          // past the end: reads find nothing
@@ -90,9 +90,9 @@ Bytes PaletteWithText(const std::string& text, bool closed) {
     b.push_back(0xAA);
     b.push_back(0xBB);
     for (int i = 0; i < 256; ++i) {
-        b.push_back(static_cast<uint8_t>(i));        // blue
+        b.push_back(static_cast<uint8_t>(i));         // blue
         b.push_back(static_cast<uint8_t>(i ^ 0x55));  // green
-        b.push_back(static_cast<uint8_t>(255 - i));  // red
+        b.push_back(static_cast<uint8_t>(255 - i));   // red
     }
     return b;
 }
@@ -216,19 +216,23 @@ std::vector<SheetImage> RandomSheet(std::mt19937& rng, int count, int maxWidth) 
         const SheetImage* before = sheet.empty() ? nullptr : &sheet.back();
         for (int r = 0; r < img.height; ++r) {
             uint8_t* row = img.pixels.data() + static_cast<size_t>(r) * img.width;
-            const uint8_t* above = r > 0 ? row - img.width
-                                  : (before && before->height > 0)
-                                      ? before->pixels.data() + (before->height - 1) * before->width
-                                      : nullptr;
+            const uint8_t* above =
+                r > 0 ? row - img.width
+                : (before && before->height > 0)
+                    ? before->pixels.data() + (before->height - 1) * before->width
+                    : nullptr;
             const int aboveWidth = r > 0 ? img.width : (above ? before->width : 0);
             int c = 0;
             while (c < img.width) {
                 const int len = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 200 : 8));
                 const int mode = static_cast<int>(rng() % 4);
                 for (int k = 0; k < len && c < img.width; ++k, ++c) {
-                    if (mode == 0 && c < aboveWidth) row[c] = above[c];
-                    else if (mode == 1) row[c] = 0;
-                    else row[c] = static_cast<uint8_t>(rng());
+                    if (mode == 0 && c < aboveWidth)
+                        row[c] = above[c];
+                    else if (mode == 1)
+                        row[c] = 0;
+                    else
+                        row[c] = static_cast<uint8_t>(rng());
                 }
             }
             if (rng() % 4 == 0 && aboveWidth >= img.width && img.width > 0)
@@ -349,7 +353,8 @@ TEST_F(ImageFilesTest, ThreeByTwoBitmapPadsRowsAndStoresBottomUp) {
     const std::string path = Write("gfx/b.bmp", bmp);
     Bytes dest(5 * 3, 0xEE);  // pitch 5, room for 3 rows
     EXPECT_TRUE(LoadBitmap(dest.data(), 5, path.c_str(), 5, 3));
-    EXPECT_EQ(dest, (Bytes{1, 2, 3, 0xEE, 0xEE, 4, 5, 6, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(dest,
+              (Bytes{1, 2, 3, 0xEE, 0xEE, 4, 5, 6, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
     // Pitch 0 packs the rows at the image's width.
     Bytes packed(6, 0xEE);
     EXPECT_TRUE(LoadBitmap(packed.data(), 0, path.c_str(), 3, 2));
@@ -400,8 +405,10 @@ TEST_F(ImageFilesTest, DamagedSheetsAreReportedAndLoadNothingBad) {
         {"more sprites than bytes", SheetHeader(40) + goodSprite, "more than its bytes", 0},
         {"too wide", SheetHeader(1) + Bytes{1, 4, 1, 0, 0x09}, "more than 1024", 0},
         {"taller than the file", SheetHeader(1) + Bytes{1, 0, 200, 0, 0x09, 0x09}, "rows", 0},
-        {"ends inside a row", SheetHeader(2) + goodSprite + Bytes{4, 0, 1, 0, 0xC9, 1}, "ends inside row 0 of sprite 1", 1},
-        {"chunk past the row", SheetHeader(2) + goodSprite + Bytes{2, 0, 1, 0, 0xC9, 1, 2, 3}, "past its end", 1},
+        {"ends inside a row", SheetHeader(2) + goodSprite + Bytes{4, 0, 1, 0, 0xC9, 1},
+         "ends inside row 0 of sprite 1", 1},
+        {"chunk past the row", SheetHeader(2) + goodSprite + Bytes{2, 0, 1, 0, 0xC9, 1, 2, 3},
+         "past its end", 1},
         {"second size cut short", SheetHeader(2) + goodSprite + Bytes{4, 0}, "before sprite 1", 1},
     };
     for (const Case& c : cases) {
@@ -410,7 +417,8 @@ TEST_F(ImageFilesTest, DamagedSheetsAreReportedAndLoadNothingBad) {
         EXPECT_EQ(LoadSpriteSheet(path.c_str(), 7), 0) << c.name;
         ASSERT_EQ(Errors().size(), 1u) << c.name;
         EXPECT_EQ(Errors()[0].first, path);
-        EXPECT_NE(LastProblem().find(c.problem), std::string::npos) << c.name << ": " << LastProblem();
+        EXPECT_NE(LastProblem().find(c.problem), std::string::npos)
+            << c.name << ": " << LastProblem();
         EXPECT_EQ(SheetSpriteCount, c.loaded) << c.name;
         while (SheetSpriteCount > 0) DestroySprite(&SheetSprites[--SheetSpriteCount]);
     }
@@ -419,7 +427,8 @@ TEST_F(ImageFilesTest, DamagedSheetsAreReportedAndLoadNothingBad) {
 TEST_F(ImageFilesTest, SheetPastTheTableCapacityLoadsNothing) {
     SheetSpriteCount = 1020;  // as if other sheets were loaded (the records stay empty)
     SheetImage one{2, 1, {1, 2}};
-    const std::string path = Write("gfx/five.mss", EncodeSpriteSheet({one, one, one, one, one}, ""));
+    const std::string path =
+        Write("gfx/five.mss", EncodeSpriteSheet({one, one, one, one, one}, ""));
     EXPECT_EQ(LoadSpriteSheet(path.c_str(), 7), 1020);
     EXPECT_EQ(SheetSpriteCount, 1020);
     EXPECT_NE(LastProblem().find("room for 4"), std::string::npos) << LastProblem();
@@ -464,7 +473,8 @@ TEST_F(ImageFilesTest, UnusableBitmapsAreReportedAndLeaveTheDestination) {
         Bytes dest(8 * 4, 0xEE);
         EXPECT_FALSE(LoadBitmap(dest.data(), 8, path.c_str(), 8, 4)) << c.name;
         ASSERT_EQ(Errors().size(), 1u) << c.name;
-        EXPECT_NE(LastProblem().find(c.problem), std::string::npos) << c.name << ": " << LastProblem();
+        EXPECT_NE(LastProblem().find(c.problem), std::string::npos)
+            << c.name << ": " << LastProblem();
         EXPECT_EQ(dest, Bytes(8 * 4, 0xEE)) << c.name;
     }
 }
@@ -533,8 +543,8 @@ TEST_F(SliceTest, GlyphBoxTakesInTheEmptyColumnAndRow) {
     EXPECT_EQ(glyphs_[0].flags, SLICE_CREATE | SPRITE_COLOURKEY);  // the whole low byte
     const Bytes first = SpritePixels(&glyphs_[0]);
     EXPECT_EQ(first[0], 5);
-    EXPECT_EQ(first[6], 0);        // the empty column
-    EXPECT_EQ(first[15 * 7], 0);   // the empty row
+    EXPECT_EQ(first[6], 0);          // the empty column
+    EXPECT_EQ(first[15 * 7], 0);     // the empty row
     EXPECT_EQ(glyphs_[1].width, 3);  // same band, so the same rows
     EXPECT_EQ(glyphs_[1].height, 16);
     EXPECT_EQ(SpritePixels(&glyphs_[1])[2 * 3], 7);
@@ -601,9 +611,12 @@ std::vector<SheetImage> TileSheet() {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 uint8_t v;
-                if (y < blade[x]) v = y == blade[x] - 1 ? 50 : (y < 2 ? 0 : 52);
-                else if (y < blade[x] + 1) v = 49;
-                else v = static_cast<uint8_t>(66 + (rng() % 11 == 0 ? 2 : 0) + (y > 11 ? -1 : 0));
+                if (y < blade[x])
+                    v = y == blade[x] - 1 ? 50 : (y < 2 ? 0 : 52);
+                else if (y < blade[x] + 1)
+                    v = 49;
+                else
+                    v = static_cast<uint8_t>(66 + (rng() % 11 == 0 ? 2 : 0) + (y > 11 ? -1 : 0));
                 t.pixels[y * 16 + x] = v;
             }
         (void)variant;
@@ -640,8 +653,8 @@ std::vector<SheetImage> TileSheet() {
                 if (d <= 1.0) {
                     const bool edge = d > 0.72;
                     const int light = x < 7 ? 2 : x < 10 ? 1 : 0;
-                    t.pixels[y * 16 + x] =
-                        static_cast<uint8_t>(edge ? 16 : 112 + 8 * (figure % 4) + light + (y > 16 ? 3 : 0));
+                    t.pixels[y * 16 + x] = static_cast<uint8_t>(
+                        edge ? 16 : 112 + 8 * (figure % 4) + light + (y > 16 ? 3 : 0));
                 }
             }
         tiles.push_back(t);

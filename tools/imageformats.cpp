@@ -33,7 +33,8 @@ void AppendHeaderText(std::vector<uint8_t>& out, const std::string& text) {
 // never costs more), and a chunk's literal part ends where a run matching the previous row
 // begins, at the row's end or at the 1023-byte limit. best[i] is the cheapest encoding of the
 // row's first i bytes ending at a chunk boundary.
-void EncodeRow(const uint8_t* row, uint32_t width, const uint8_t* previous, std::vector<uint8_t>& out) {
+void EncodeRow(const uint8_t* row, uint32_t width, const uint8_t* previous,
+               std::vector<uint8_t>& out) {
     const uint32_t w = width;
     if (w == 0) {
         out.push_back(1 | ic::kLastChunk);  // an empty chunk just ends the row
@@ -56,7 +57,8 @@ void EncodeRow(const uint8_t* row, uint32_t width, const uint8_t* previous, std:
         const uint32_t a = i + copy;
         auto relax = [&](uint32_t j) {
             const uint32_t literal = j - a;
-            const uint32_t cost = best[i] + static_cast<uint32_t>(ic::ChunkHeaderSize(copy, literal)) + literal;
+            const uint32_t cost =
+                best[i] + static_cast<uint32_t>(ic::ChunkHeaderSize(copy, literal)) + literal;
             if (cost < best[j]) {
                 best[j] = cost;
                 from[j] = i;
@@ -142,7 +144,8 @@ bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>
     uint8_t b[4];
     if (!read(b, 2)) return fail("file ends before its sprite count");
     const uint32_t count = ic::Get16(b);
-    if (static_cast<size_t>(count) * 4 > size - pos) return fail("claims more sprites than its bytes hold");
+    if (static_cast<size_t>(count) * 4 > size - pos)
+        return fail("claims more sprites than its bytes hold");
     uint8_t previous[ic::kMaxSheetWidth] = {};
     out.reserve(count);
     for (uint32_t n = 0; n < count; ++n) {
@@ -150,14 +153,17 @@ bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>
         SheetImage img;
         img.width = ic::Get16(b);
         img.height = ic::Get16(b + 2);
-        if (img.width > ic::kMaxSheetWidth) return fail("sprite " + std::to_string(n) + " is wider than 1024");
-        if (img.height > size - pos) return fail("sprite " + std::to_string(n) + " claims more rows than the file holds");
+        if (img.width > ic::kMaxSheetWidth)
+            return fail("sprite " + std::to_string(n) + " is wider than 1024");
+        if (img.height > size - pos)
+            return fail("sprite " + std::to_string(n) + " claims more rows than the file holds");
         img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
         for (uint32_t r = 0; r < img.height; ++r) {
             const ic::RowResult result = ic::DecodeRow(
                 read, img.pixels.data() + static_cast<size_t>(r) * img.width, img.width, previous);
             if (result == ic::RowResult::kShort)
-                return fail("file ends inside row " + std::to_string(r) + " of sprite " + std::to_string(n));
+                return fail("file ends inside row " + std::to_string(r) + " of sprite " +
+                            std::to_string(n));
             if (result == ic::RowResult::kOverrun)
                 return fail("row " + std::to_string(r) + " of sprite " + std::to_string(n) +
                             " has chunks running past its end");
@@ -195,7 +201,8 @@ bool DecodePaletteFile(const uint8_t* data, size_t size, PaletteRgb& rgb, std::s
 
 std::vector<uint8_t> EncodeBmp8(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                                 const PaletteRgb& rgb) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return {};
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height)
+        return {};
     const uint32_t stride = ic::BmpStride(static_cast<uint32_t>(width));
     const uint32_t offBits = static_cast<uint32_t>(ic::kBmpHeaders + 256 * 4);
     const uint32_t imageBytes = stride * static_cast<uint32_t>(height);
@@ -242,7 +249,8 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     if (f == nullptr) return false;
     uint8_t buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     const bool ok = std::ferror(f) == 0;
     std::fclose(f);
     return ok;

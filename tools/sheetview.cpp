@@ -32,7 +32,9 @@ struct Picture {
     }
 };
 
-int LabelWidth(int number) { return static_cast<int>(std::to_string(number).size()) * 4 - 1; }
+int LabelWidth(int number) {
+    return static_cast<int>(std::to_string(number).size()) * 4 - 1;
+}
 
 void DrawNumber(Picture& pic, int x, int y, int number) {
     for (char ch : std::to_string(number)) {
@@ -79,8 +81,11 @@ int main(int argc, char** argv) {
 
     // Shelf layout: sprites left to right under their numbers, a new shelf when one is full.
     int pictureWidth = 640;
-    for (const SheetImage& s : sprites) pictureWidth = std::max(pictureWidth, s.width * scale + 2 * kGap);
-    struct Place { int x, y; };
+    for (const SheetImage& s : sprites)
+        pictureWidth = std::max(pictureWidth, s.width * scale + 2 * kGap);
+    struct Place {
+        int x, y;
+    };
     std::vector<Place> places(sprites.size());
     int x = kGap, y = kGap, shelfHeight = 0;
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -111,7 +116,8 @@ int main(int argc, char** argv) {
         const int top = places[i].y + kLabelHeight;
         for (int py = 0; py < s.height * scale; ++py) {
             for (int px = 0; px < s.width * scale; ++px) {
-                const uint8_t index = s.pixels[static_cast<size_t>(py / scale) * s.width + px / scale];
+                const uint8_t index =
+                    s.pixels[static_cast<size_t>(py / scale) * s.width + px / scale];
                 if (index == 0) {
                     const uint8_t v = ((px / 4 + py / 4) & 1) ? 96 : 128;
                     pic.Set(places[i].x + px, top + py, v, v, v);

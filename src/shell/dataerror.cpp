@@ -12,4 +12,6 @@ static void ExitOnDataError(const char* path, const char* problem) {
 
 DataErrorHandlerFn DataErrorHandler = ExitOnDataError;
 
-void DataFileError(const char* path, const char* problem) { DataErrorHandler(path, problem); }
+void DataFileError(const char* path, const char* problem) {
+    DataErrorHandler(path, problem);
+}

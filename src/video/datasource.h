@@ -13,11 +13,11 @@ struct MemoryBlock {
 };
 
 struct DataSource {
-    uint8_t kind;            // non-zero: a file; 0: a memory block
-    std::FILE* file;         // the open file (kind != 0)
-    const uint8_t* start;    // the block (kind == 0)
+    uint8_t kind;          // non-zero: a file; 0: a memory block
+    std::FILE* file;       // the open file (kind != 0)
+    const uint8_t* start;  // the block (kind == 0)
     uint32_t size;
-    uint32_t position;       // read position in the block; may lie past its end after a seek
+    uint32_t position;  // read position in the block; may lie past its end after a seek
 };
 
 // nameOrBlock is a zero-terminated file name or a MemoryBlock. Returns null when the file cannot

@@ -17,7 +17,7 @@ uint8_t WhiteMap[256];
 
 // 1024 x sin(k / 32 of a turn), in single precision and truncated: frame k squeezes the image to
 // this width, so 16 frames turn a coin about its upright axis.
-const int32_t SpinFactors[16] = {0,    199, 391, 568, 724, 851, 946, 1004,
+const int32_t SpinFactors[16] = {0,    199,  391, 568, 724, 851, 946, 1004,
                                  1024, 1004, 946, 851, 724, 568, 391, 199};
 
 namespace {
@@ -45,8 +45,7 @@ void BuildSpinSet(Sprite* frames, Sprite* source) {
         FillRect(0, 0, kFrameSize, kFrameSize, 0);
         if (source != nullptr) {
             const SpriteTransform squeeze = {SpinFactors[k], 0, 0, 1024};
-            DrawSpriteTransformed(source, kFrameSize / 2, kFrameSize / 2,
-                                  squeeze, 32);
+            DrawSpriteTransformed(source, kFrameSize / 2, kFrameSize / 2, squeeze, 32);
         }
     }
 }
@@ -75,7 +74,8 @@ void BuildSpinSprites() {
 
     // Filled column by column, so each pick-up cell gets its own start phase.
     for (int j = 0; j < 16; ++j)
-        for (int i = 0; i < 16; ++i) SpinPhaseTable[j + 16 * i] = static_cast<uint8_t>(plat::Rand());
+        for (int i = 0; i < 16; ++i)
+            SpinPhaseTable[j + 16 * i] = static_cast<uint8_t>(plat::Rand());
 
     // The ammunition and extra-life images are built from pieces in one 16 x 16 work sprite,
     // cleared first so that gaps in the base sprite stay transparent.

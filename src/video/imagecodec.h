@@ -19,7 +19,9 @@ constexpr uint32_t kMaxSheetWidth = 1024;
 constexpr uint8_t kLastChunk = 0x08;
 constexpr uint32_t kMaxRun = 1023;  // the longest copy or literal count of one chunk
 
-inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t Get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -164,7 +166,9 @@ inline BmpInfo ParseBmpHeaders(const uint8_t* h /* 54 bytes */) {
 }
 
 // Bytes one stored row takes: the width rounded up to a multiple of 4.
-inline uint32_t BmpStride(uint32_t width) { return (width + 3u) & ~3u; }
+inline uint32_t BmpStride(uint32_t width) {
+    return (width + 3u) & ~3u;
+}
 
 // Why the game cannot read a bitmap with these headers, or null when it can.
 inline const char* CheckBmp8(const uint8_t* h, const BmpInfo& b, long fileLength) {

@@ -35,7 +35,7 @@ bool SkipHeaderText(DataSource* source) {
     return ReadExact(source, reserved, sizeof reserved);
 }
 
-void Report(const char* path, const char* format, ...) {
+__attribute__((format(printf, 2, 3))) void Report(const char* path, const char* format, ...) {
     char problem[160];
     va_list args;
     va_start(args, format);
@@ -125,8 +125,8 @@ uint16_t LoadSpriteSheet(const char* path, uint32_t flags) {
         const bool direct = sprite->pixels != nullptr && sprite->pitch >= width &&
                             sprite->width == width && sprite->height == height;
         for (uint32_t r = 0; r < height; ++r) {
-            uint8_t* row = direct ? sprite->pixels + static_cast<size_t>(r) * sprite->pitch
-                                  : scratch.data();
+            uint8_t* row =
+                direct ? sprite->pixels + static_cast<size_t>(r) * sprite->pitch : scratch.data();
             const imagecodec::RowResult result =
                 imagecodec::DecodeRow(read, row, width, previousRow);
             if (result != imagecodec::RowResult::kOk) {

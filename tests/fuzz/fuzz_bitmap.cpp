@@ -8,7 +8,7 @@
 namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 16;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzGraphics();

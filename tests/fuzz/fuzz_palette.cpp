@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 256; ++i) {
         const PaletteEntry& e = WorkingPalette[i];
         if (decoded) {
-            FUZZ_CHECK(e.red == rgb[3 * i] && e.green == rgb[3 * i + 1] && e.blue == rgb[3 * i + 2]);
+            FUZZ_CHECK(e.red == rgb[3 * i] && e.green == rgb[3 * i + 1] &&
+                       e.blue == rgb[3 * i + 2]);
             FUZZ_CHECK(e.flags == 4);
         } else {
             FUZZ_CHECK(e.red == 1 && e.green == 2 && e.blue == 3);  // a bad file changes nothing

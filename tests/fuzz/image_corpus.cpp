@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
         ok = WriteFileBytes((dir / sub / name).string(), bytes) && ok;
     };
     put("sheet", "one", EncodeSpriteSheet({Sprite(4, 3, 3)}, "one sprite"));
-    put("sheet", "tiles", EncodeSpriteSheet({Sprite(16, 16, 4), Sprite(16, 16, 9), Sprite(16, 24, 2),
-                                             Sprite(5, 1, 200), Sprite(0, 0, 1)}, "tiles"));
+    put("sheet", "tiles",
+        EncodeSpriteSheet({Sprite(16, 16, 4), Sprite(16, 16, 9), Sprite(16, 24, 2),
+                           Sprite(5, 1, 200), Sprite(0, 0, 1)},
+                          "tiles"));
     put("sheet", "wide", EncodeSpriteSheet({Sprite(300, 2, 7), Sprite(40, 3, 250)}, ""));
     PaletteRgb rgb{};
     for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(i * 7);
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
     put("palette", "long_text", EncodePaletteFile(rgb, std::string(70, 'p')));
     for (int w : {1, 3, 8, 33}) {
         std::vector<uint8_t> pixels;
-        for (int i = 0; i < w * 15; ++i) pixels.push_back((i % w) % 4 == 3 ? 0 : static_cast<uint8_t>(1 + i % 5));
+        for (int i = 0; i < w * 15; ++i)
+            pixels.push_back((i % w) % 4 == 3 ? 0 : static_cast<uint8_t>(1 + i % 5));
         put("bitmap", "strip" + std::to_string(w), EncodeBmp8(w, 15, pixels, rgb));
     }
     return ok ? 0 : 1;

@@ -501,6 +501,11 @@ TEST_F(ImageFilesTest, MissingAndShortFilesAreReported) {
     EXPECT_EQ(WorkingPalette[255].red, 1);
 }
 
+TEST(DataFileErrorTest, PlayerSeesTheFileAndTheFaultThenTheGameEnds) {
+    EXPECT_EXIT(LoadPaletteFile("no-such-folder/gfx/game.mpl"), ::testing::ExitedWithCode(1),
+                "Zem's Loot cannot start: no-such-folder/gfx/game.mpl: cannot be opened");
+}
+
 // ---------------------------------------------------------------------------------------------
 // SliceStrip
 

@@ -1,0 +1,36 @@
+# The game's pictures: the builder turns assets/art into the seven files under data/gfx, and the
+# preview tool renders contact sheets and mock screens from the built files.
+set(ZEM_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
+set(ZEM_GFX_DIR ${ZEM_DATA_DIR}/gfx)
+
+# Stand-in image writers until the shared image library is on main.
+add_library(zem_imageformats STATIC tools/artbuild/imageformats_stub.cpp)
+target_include_directories(zem_imageformats PUBLIC tools)
+
+add_executable(artbuild
+  tools/artbuild/artbuild.cpp tools/artbuild/art.cpp tools/artbuild/draw.cpp
+  tools/artbuild/creatures.cpp tools/artbuild/tiles.cpp tools/artbuild/font.cpp
+  tools/artbuild/backdrop.cpp tools/artbuild/intro.cpp)
+target_link_libraries(artbuild PRIVATE zem_imageformats)
+
+file(GLOB_RECURSE ZEM_ART_SOURCES CONFIGURE_DEPENDS ${ZEM_ART_DIR}/*.txt)
+set(ZEM_GFX_FILES
+  ${ZEM_GFX_DIR}/game.mpl ${ZEM_GFX_DIR}/ad.mpl ${ZEM_GFX_DIR}/game.mss ${ZEM_GFX_DIR}/ad.mss
+  ${ZEM_GFX_DIR}/font1_8.bmp ${ZEM_GFX_DIR}/font2_8.bmp ${ZEM_GFX_DIR}/p_8.bmp)
+add_custom_command(
+  OUTPUT ${ZEM_GFX_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEM_GFX_DIR}
+  COMMAND artbuild ${ZEM_ART_DIR} ${ZEM_GFX_DIR}
+  DEPENDS artbuild ${ZEM_ART_SOURCES}
+  COMMENT "Building the game's pictures"
+  VERBATIM)
+add_custom_target(art_data ALL DEPENDS ${ZEM_GFX_FILES})
+
+add_executable(artpreview tools/artbuild/preview.cpp)
+target_link_libraries(artpreview PRIVATE zem_imageformats)
+
+if(TARGET zem_tests)
+  target_link_libraries(zem_tests PRIVATE zem_imageformats)
+  target_include_directories(zem_tests PRIVATE tools)
+  add_dependencies(zem_tests art_data)
+endif()

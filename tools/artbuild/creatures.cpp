@@ -1,0 +1,161 @@
+// Generated figures: the coin, the flyer and the two big walkers (all facing left).
+#include <cmath>
+
+#include "build.h"
+#include "draw.h"
+
+namespace art {
+
+Pixmap MakeCoin(const Palette& pal) {
+    Pixmap p(16, 16);
+    const float c = 8.f, r = 7.5f;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            float d = std::sqrt(dx * dx + dy * dy);
+            if (d > r) continue;
+            float b = Lambert(dx / r * 0.8f, dy / r * 0.8f);
+            if (d > r - 2.f) b = Lambert(-dx / r, -dy / r) * 0.9f + 0.05f;  // raised rim
+            if (d > r - 1.f) b = Lambert(dx / r, dy / r);
+            p.Set(x, y, ShadeDither(pal, "gold", b, x, y, 2, 7));
+        }
+    // A "Z" struck into the face: dark cut with a lit lower-right edge.
+    static const char* kZ[] = {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"};
+    for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (kZ[j][i] == '#') {
+                p.Set(6 + i, 5 + j, pal.At("gold", 3));
+                if (p.Get(7 + i, 6 + j) != pal.At("gold", 3)) p.Set(7 + i, 6 + j, pal.At("gold", 7));
+            }
+    for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (kZ[j][i] == '#') p.Set(6 + i, 5 + j, pal.At("gold", 3));
+    p.Set(4, 4, 15);
+    p.Set(5, 3, pal.At("gold", 7));
+    p.Set(3, 5, pal.At("gold", 7));
+    return Outline(p, pal.At("gold", 0));
+}
+
+// Flyer: a round purple buzzer with a big eye; pose 0 to 3 moves the wings from up to down.
+Pixmap MakeFlyer(const Palette& pal, int pose) {
+    Pixmap p(24, 20);
+    static const float kAngle[4] = {-1.05f, -0.45f, 0.15f, 0.6f};
+    float a = kAngle[pose];
+    for (int side = 0; side < 2; ++side) {
+        float sx = side ? 15.f : 9.f, dir = side ? 1.f : -1.f, len = 10.f;
+        Pt root{sx, 9.f};
+        Pt tip{sx + dir * len * std::cos(a), 9.f + len * std::sin(a)};
+        Pt mid{sx + dir * len * 0.55f * std::cos(a + 0.7f), 9.f + len * 0.55f * std::sin(a + 0.7f) + 3.f};
+        ShadedPolygon(p, pal, side ? "cyan" : "cyan", {root, tip, mid, {sx, 12.f}}, 3, 7);
+        Line(p, int(root.x), int(root.y), int(tip.x), int(tip.y), pal.At("cyan", 7));
+    }
+    ShadedEllipse(p, pal, "purple", 12.f, 11.f, 6.5f, 6.f, 1, 7);
+    // stripes
+    for (int x = 9; x <= 17; ++x)
+        if (p.Get(x, 14)) p.Set(x, 14, pal.At("purple", 2));
+    // eye looking left
+    FillEllipse(p, 9.5f, 9.5f, 2.6f, 2.6f, 15);
+    p.Set(8, 9, pal.At("grey", 0));
+    p.Set(8, 10, pal.At("grey", 0));
+    p.Set(9, 10, pal.At("grey", 0));
+    // stinger and feet
+    p.Set(19, 12, pal.At("gold", 5));
+    p.Set(20, 12, pal.At("gold", 6));
+    p.Set(10, 17, pal.At("gold", 4));
+    p.Set(14, 17, pal.At("gold", 4));
+    // fangs
+    p.Set(7, 13, 15);
+    p.Set(9, 14, 15);
+    return Outline(p, pal.At("grey", 0));
+}
+
+// Type 2 walker: a bristly boar, 44 x 19, feet on the bottom row.
+Pixmap MakeBoar(const Palette& pal, int pose) {
+    Pixmap p(44, 19);
+    int K = pal.At("grey", 0);
+    // legs: far pair darker, near pair lighter; poses swing them
+    static const int kSwing[3][4] = {{0, 0, 0, 0}, {-2, 2, 2, -2}, {2, -2, -2, 2}};
+    const int legX[4] = {13, 31, 17, 35};
+    for (int i = 0; i < 4; ++i) {
+        bool far = i < 2;
+        int x = legX[i] + kSwing[pose][i];
+        std::string ramp = "earth";
+        for (int y = 12; y < 17; ++y) {
+            int lean = (y - 12) * kSwing[pose][i] / 6;
+            p.Set(x + lean, y, pal.At(ramp, far ? 2 : 4));
+            p.Set(x + lean + 1, y, pal.At(ramp, far ? 1 : 3));
+            p.Set(x + lean + 2, y, pal.At(ramp, far ? 1 : 3));
+        }
+        int lean = 5 * kSwing[pose][i] / 6;
+        p.Fill(x + lean - 1, 17, 4, 1, pal.At("grey", 2));
+    }
+    int bob = pose == 0 ? 0 : 1;
+    ShadedEllipse(p, pal, "earth", 26.f, 8.5f + bob, 15.5f, 7.2f, 1, 6);
+    // bristles along the back
+    for (int x = 14; x < 38; x += 2) {
+        int top = 0;
+        while (top < 19 && !p.Get(x, top)) ++top;
+        p.Set(x, top - 1, pal.At("earth", 2));
+        p.Set(x + 1, top, pal.At("earth", 1));
+    }
+    ShadedEllipse(p, pal, "earth", 10.f, 9.f + bob, 7.5f, 6.f, 1, 7);
+    // snout, tusk, eye, ear
+    ShadedEllipse(p, pal, "pink", 3.5f, 11.f + bob, 3.f, 2.6f, 2, 6);
+    p.Set(2, 11 + bob, K);
+    p.Set(4, 11 + bob, K);
+    p.Set(6, 13 + bob, 15);
+    p.Set(5, 14 + bob, 15);
+    p.Set(5, 13 + bob, pal.At("grey", 12));
+    p.Set(8, 7 + bob, 15);
+    p.Set(9, 7 + bob, K);
+    p.Set(8, 6 + bob, pal.At("red", 5));
+    ShadedPolygon(p, pal, "earth", {{12.f, 4.f + bob}, {15.f, 0.f + bob}, {17.f, 5.f + bob}}, 2, 6);
+    // tail
+    p.Set(42, 6 + bob, pal.At("earth", 3));
+    p.Set(43, 5 + bob, pal.At("earth", 3));
+    return Outline(p, K);
+}
+
+// Type 1 walker: a club-carrying goblin, 30 x 28, feet on the bottom row.
+Pixmap MakeGoblin(const Palette& pal, int pose) {
+    Pixmap p(30, 28);
+    int K = pal.At("grey", 0);
+    static const int kStep[3][2] = {{0, 0}, {-3, 3}, {3, -3}};
+    int bob = pose == 0 ? 0 : 1;
+    // legs
+    for (int i = 0; i < 2; ++i) {
+        int hip = i ? 17 : 12;
+        int foot = hip + kStep[pose][i];
+        for (int y = 19; y < 26; ++y) {
+            int x = hip + (foot - hip) * (y - 19) / 6;
+            p.Fill(x, y, 3, 1, pal.At("moss", i ? 3 : 4));
+        }
+        p.Fill(foot - 2, 26, 5, 2, pal.At("wood", 2));
+        p.Fill(foot - 2, 26, 2, 1, pal.At("wood", 4));
+    }
+    // body with a loincloth
+    ShadedEllipse(p, pal, "moss", 15.f, 15.f + bob, 7.5f, 6.5f, 1, 7);
+    p.Fill(9, 18 + bob, 13, 3, pal.At("earth", 4));
+    p.Fill(9, 18 + bob, 13, 1, pal.At("earth", 6));
+    p.Set(15, 19 + bob, pal.At("gold", 6));
+    // head with a big nose and pointed ears
+    ShadedEllipse(p, pal, "moss", 12.f, 7.f + bob, 6.5f, 5.5f, 1, 7);
+    ShadedPolygon(p, pal, "moss", {{17.f, 4.f + bob}, {23.f, 1.f + bob}, {18.f, 8.f + bob}}, 3, 7);
+    ShadedPolygon(p, pal, "moss", {{7.f, 5.f + bob}, {3.f, 2.f + bob}, {6.f, 8.f + bob}}, 3, 7);
+    ShadedEllipse(p, pal, "moss", 6.f, 9.f + bob, 2.5f, 2.2f, 3, 7);
+    p.Set(8, 6 + bob, 15);
+    p.Set(9, 6 + bob, 15);
+    p.Set(8, 7 + bob, pal.At("red", 4));
+    p.Fill(7, 11 + bob, 5, 1, K);
+    p.Set(8, 12 + bob, 15);
+    p.Set(10, 12 + bob, 15);
+    // arm and club raised in front
+    int swing = pose == 2 ? 2 : (pose == 1 ? -1 : 0);
+    Line(p, 9, 14 + bob, 5, 12 + bob + swing, pal.At("moss", 5));
+    Line(p, 9, 15 + bob, 5, 13 + bob + swing, pal.At("moss", 3));
+    ShadedPolygon(p, pal, "wood", {{3.f, 14.f + bob + swing}, {6.f, 13.f + bob + swing}, {4.f, 3.f + bob + swing},
+                                   {0.f, 5.f + bob + swing}}, 2, 7);
+    return Outline(p, K);
+}
+
+}  // namespace art

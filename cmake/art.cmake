@@ -27,10 +27,18 @@ add_custom_command(
 add_custom_target(art_data ALL DEPENDS ${ZEM_GFX_FILES})
 
 add_executable(artpreview tools/artbuild/preview.cpp)
-target_link_libraries(artpreview PRIVATE zem_imageformats)
+target_link_libraries(artpreview PRIVATE zem_imageformats zem_platform_headless)
 
 if(TARGET zem_tests)
   target_link_libraries(zem_tests PRIVATE zem_imageformats)
   target_include_directories(zem_tests PRIVATE tools)
   add_dependencies(zem_tests art_data)
 endif()
+
+# Previews into build/art_preview: cmake --build build --target art_preview
+add_custom_target(art_preview
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/art_preview
+  COMMAND artpreview ${ZEM_GFX_DIR} ${ZEM_ART_DIR}/tiles.txt ${CMAKE_BINARY_DIR}/art_preview
+  DEPENDS art_data artpreview
+  COMMENT "Rendering art previews into ${CMAKE_BINARY_DIR}/art_preview"
+  VERBATIM)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imageformats.h"
+#include "platform/headless/headless.h"
 #include "strip.h"
 
 namespace {
@@ -85,35 +86,27 @@ SheetImage ReadBmp(const std::string& path) {
     return s;
 }
 
-// Writes the canvas scaled up as a binary PPM image.
+// Writes the canvas scaled up as a PNG image.
 void Save(const Canvas& c, const PaletteRgb& rgb, int scale, const std::string& path) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) {
+    int w = c.w * scale, h = c.h * scale;
+    std::vector<uint8_t> out(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k)
+                out[(size_t(y) * w + x) * 3 + k] = rgb[size_t(c.px[size_t(y / scale) * c.w + x / scale]) * 3 + k];
+    if (!headless::WritePng(path, w, h, out)) {
         fprintf(stderr, "artpreview: cannot write %s\n", path.c_str());
         exit(1);
     }
-    fprintf(f, "P6\n%d %d\n255\n", c.w * scale, c.h * scale);
-    std::vector<uint8_t> row(size_t(c.w) * scale * 3);
-    for (int y = 0; y < c.h; ++y) {
-        for (int x = 0; x < c.w; ++x)
-            for (int s = 0; s < scale; ++s)
-                for (int k = 0; k < 3; ++k) row[(size_t(x) * scale + s) * 3 + k] = rgb[size_t(c.px[size_t(y) * c.w + x]) * 3 + k];
-        for (int s = 0; s < scale; ++s) fwrite(row.data(), 1, row.size(), f);
-    }
-    fclose(f);
 }
 
 // Tiny 3 x 5 digits for sprite numbers on the contact sheets.
 void Number(Canvas& c, int x, int y, int n, uint8_t colour) {
-    static const char* kDigits[10] = {"777555777", "262222727", "717147717", "717171717", "557571111",
-                                      "747171717", "747757777", "717111111", "757757757", "757771717"};
-    // each digit is 5 rows of 3 bits written as octal-ish masks (7 = ###, 5 = #.#, ...)
     static const char* kRows[10][5] = {
         {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
         {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
         {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"}, {"###", "#.#", "###", "#.#", "###"},
         {"###", "#.#", "###", "..#", "###"}};
-    (void)kDigits;
     std::string s = std::to_string(n);
     for (size_t i = 0; i < s.size(); ++i)
         for (int r = 0; r < 5; ++r)
@@ -213,8 +206,8 @@ int main(int argc, char** argv) {
     Font normal = SliceFont(f1), high = SliceFont(f2);
     auto tiles = ReadTileList(argv[2]);
 
-    ContactSheet(game, pal, 18, 48, 38, out + "/game_sheet.ppm", 2);
-    ContactSheet(ad, adPal, 2, 322, 90, out + "/ad_sheet.ppm", 2);
+    ContactSheet(game, pal, 18, 48, 38, out + "/game_sheet.png", 2);
+    ContactSheet(ad, adPal, 2, 322, 90, out + "/ad_sheet.png", 2);
 
     {  // fonts
         Canvas c(320, 120, 1);
@@ -224,7 +217,7 @@ int main(int argc, char** argv) {
         Text(c, high, "0123456789-!?@#$%^&*()=+[{]};:'\"\\|,<.>/", 2, 62, 0);
         Text(c, normal, "ZEM'S LOOT", 160, 84, 1);
         Text(c, high, "START GAME", 160, 102, 1);
-        Save(c, pal, 3, out + "/fonts.ppm");
+        Save(c, pal, 3, out + "/fonts.png");
     }
 
     const char* themes[5] = {"land", "cave", "tower", "ruin", "gold"};
@@ -252,10 +245,9 @@ int main(int argc, char** argv) {
             }
         for (int y = 4; y < 9; ++y)
             for (int x = 1; x < 7; ++x) map[y][x] = pick("back", x + y);
-        map[5][3] = pick("window");
-        map[5][5] = pick("window");
+        if (tiles.count(th + " window")) map[5][3] = map[5][5] = pick("window");
         for (int x = 8; x < 12; ++x) map[4][x] = pick(x == 8 ? "solid-tbl" : x == 11 ? "solid-tbr" : "solid-tb");
-        for (int y = 4; y < 9; ++y) map[y][7] = 216 + 18 * t % 72;
+        for (int y = 4; y < 9; ++y) map[y][7] = 216 + (18 * t) % 72;
         map[7][16] = pick("low-l");
         map[7][17] = pick("low");
         map[7][18] = pick("low-r");
@@ -308,7 +300,7 @@ int main(int argc, char** argv) {
         c.Draw(game[423], 48, 188);
         Text(c, normal, "X20 ", 60, 185, 0);
         Text(c, normal, names[t], 160, 20, 1);
-        Save(c, pal, 3, out + "/play_" + th + ".ppm");
+        Save(c, pal, 3, out + "/play_" + th + ".png");
     }
 
     {  // intro at its first frame, clip band 80..143 for the bobbing pictures
@@ -322,7 +314,7 @@ int main(int argc, char** argv) {
         c.Draw(ad[0], 0, 0);
         c.Draw(ad[2], -60, 144);
         c.Draw(ad[3], 260, 144);
-        Save(c, adPal, 3, out + "/intro.ppm");
+        Save(c, adPal, 3, out + "/intro.png");
     }
     return 0;
 }

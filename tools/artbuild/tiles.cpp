@@ -200,8 +200,8 @@ void Plant(Pixmap& p, const Palette& pal, int variant) {
         break;
     }
     case 3:  // bush
-        ShadedEllipse(p, pal, "leaf", 8.f, 11.f, 7.5f, 5.f, 1, 7);
-        for (int i = 0; i < 5; ++i) p.Set(3 + i * 3, 9 + (i % 2) * 3, pal.At("leaf", 7));
+        ShadedEllipse(p, pal, "leaf", 8.f, 12.f, 6.5f, 4.f, 1, 7);
+        for (int i = 0; i < 4; ++i) p.Set(4 + i * 3, 10 + (i % 2) * 3, pal.At("leaf", 7));
         break;
     case 4:  // mushroom pair
         ShadedEllipse(p, pal, "red", 6.f, 9.f, 5.f, 3.5f, 2, 7);
@@ -324,10 +324,11 @@ void Canopy(Pixmap& p, const Palette& pal, int part) {
             float dx = (gx - 24.f) / 23.f, dy = (gy - 18.f) / 17.f;
             float d = dx * dx + dy * dy + (Hash(x / 2, y / 2, part) - 0.5f) * 0.25f;
             if (d > 1.f) continue;
-            if (Hash(x, y, part + 20) > 0.92f) continue;  // gaps in the leaves
+            if (Hash(x, y, part + 20) > 0.9f) continue;  // gaps in the leaves
+            // Crowns are scenery the hero passes through: kept in the deep leaf shades.
             float b = Lambert(dx * 0.9f, dy * 0.9f);
-            int k = ShadeDither(pal, "leaf", b, x, y, 1, 6);
-            if (((x + y * 3) % 7 == 0) && b > 0.5f) k = pal.At("grass", 5);
+            int k = ShadeDither(pal, "leaf", b, x, y, 0, 3);
+            if (((x + y * 3) % 7 == 0) && b > 0.55f) k = pal.At("leaf", 4);
             p.Set(x, y, k);
         }
 }
@@ -364,16 +365,18 @@ void GoldPile(Pixmap& p, const Palette& pal, int variant) {
 }
 
 void Chest(Pixmap& p, const Palette& pal) {
-    p.Fill(2, 7, 12, 8, pal.At("wood", 4));
-    for (int y = 2; y < 7; ++y) {
-        float w = 6.f - float(6 - y) * 0.6f;
-        for (int x = int(8 - w); x < int(8 + w); ++x) p.Set(x, y, pal.At("wood", y < 4 ? 6 : 5));
+    p.Fill(3, 9, 10, 6, pal.At("wood", 4));
+    for (int y = 5; y < 9; ++y) {
+        float w = 5.f - float(8 - y) * 0.5f;
+        for (int x = int(8 - w); x < int(8 + w); ++x) p.Set(x, y, pal.At("wood", y < 7 ? 6 : 5));
     }
-    p.Fill(2, 7, 12, 1, pal.At("gold", 5));
-    p.Fill(4, 2, 1, 13, pal.At("gold", 6));
-    p.Fill(11, 2, 1, 13, pal.At("gold", 4));
-    p.Fill(7, 7, 2, 3, pal.At("gold", 7));
-    p.Set(7, 9, pal.At("grey", 0));
+    p.Fill(3, 9, 10, 1, pal.At("gold", 5));
+    p.Fill(5, 5, 1, 10, pal.At("gold", 6));
+    p.Fill(10, 5, 1, 10, pal.At("gold", 4));
+    p.Fill(7, 9, 2, 3, pal.At("gold", 7));
+    p.Set(7, 11, pal.At("grey", 0));
+    // coins spilling over the rim
+    p.Set(6, 4, pal.At("gold", 7)), p.Set(7, 4, pal.At("gold", 6)), p.Set(9, 4, pal.At("gold", 5));
     p = Outline(p, pal.At("grey", 0));
 }
 

@@ -80,8 +80,8 @@ Pixmap MakeBoar(const Palette& pal, int pose) {
         bool far = i < 2;
         int x = legX[i] + kSwing[pose][i];
         std::string ramp = "earth";
-        for (int y = 12; y < 17; ++y) {
-            int lean = (y - 12) * kSwing[pose][i] / 6;
+        for (int y = 10; y < 17; ++y) {
+            int lean = (y - 10) * kSwing[pose][i] / 6;
             p.Set(x + lean, y, pal.At(ramp, far ? 2 : 4));
             p.Set(x + lean + 1, y, pal.At(ramp, far ? 1 : 3));
             p.Set(x + lean + 2, y, pal.At(ramp, far ? 1 : 3));
@@ -90,7 +90,7 @@ Pixmap MakeBoar(const Palette& pal, int pose) {
         p.Fill(x + lean - 1, 17, 4, 1, pal.At("grey", 2));
     }
     int bob = pose == 0 ? 0 : 1;
-    ShadedEllipse(p, pal, "earth", 26.f, 8.5f + bob, 15.5f, 7.2f, 1, 6);
+    ShadedEllipse(p, pal, "earth", 26.f, 7.5f + bob, 15.5f, 6.4f, 1, 6);
     // bristles along the back
     for (int x = 14; x < 38; x += 2) {
         int top = 0;
@@ -98,7 +98,7 @@ Pixmap MakeBoar(const Palette& pal, int pose) {
         p.Set(x, top - 1, pal.At("earth", 2));
         p.Set(x + 1, top, pal.At("earth", 1));
     }
-    ShadedEllipse(p, pal, "earth", 10.f, 9.f + bob, 7.5f, 6.f, 1, 7);
+    ShadedEllipse(p, pal, "earth", 10.f, 8.5f + bob, 7.5f, 5.5f, 1, 7);
     // snout, tusk, eye, ear
     ShadedEllipse(p, pal, "pink", 3.5f, 11.f + bob, 3.f, 2.6f, 2, 6);
     p.Set(2, 11 + bob, K);
@@ -133,6 +133,11 @@ Pixmap MakeGoblin(const Palette& pal, int pose) {
         p.Fill(foot - 2, 26, 5, 2, pal.At("wood", 2));
         p.Fill(foot - 2, 26, 2, 1, pal.At("wood", 4));
     }
+    // the club, carried over the far shoulder
+    int swing = pose == 2 ? 2 : (pose == 1 ? -1 : 0);
+    ShadedPolygon(p, pal, "wood", {{17.f, 15.f + bob}, {19.f, 16.f + bob}, {28.f, 3.f + bob + swing},
+                                   {25.f, 0.f + bob + swing}}, 2, 7);
+    for (int i = 0; i < 3; ++i) p.Set(24 + i, 2 + i + bob + swing, pal.At("stone", 6));
     // body with a loincloth
     ShadedEllipse(p, pal, "moss", 15.f, 15.f + bob, 7.5f, 6.5f, 1, 7);
     p.Fill(9, 18 + bob, 13, 3, pal.At("earth", 4));
@@ -149,12 +154,8 @@ Pixmap MakeGoblin(const Palette& pal, int pose) {
     p.Fill(7, 11 + bob, 5, 1, K);
     p.Set(8, 12 + bob, 15);
     p.Set(10, 12 + bob, 15);
-    // arm and club raised in front
-    int swing = pose == 2 ? 2 : (pose == 1 ? -1 : 0);
-    Line(p, 9, 14 + bob, 5, 12 + bob + swing, pal.At("moss", 5));
-    Line(p, 9, 15 + bob, 5, 13 + bob + swing, pal.At("moss", 3));
-    ShadedPolygon(p, pal, "wood", {{3.f, 14.f + bob + swing}, {6.f, 13.f + bob + swing}, {4.f, 3.f + bob + swing},
-                                   {0.f, 5.f + bob + swing}}, 2, 7);
+    // a fist in front
+    ShadedEllipse(p, pal, "moss", 8.f, 15.f + bob, 2.2f, 2.f, 2, 7);
     return Outline(p, K);
 }
 

@@ -2,6 +2,7 @@
 //   artpreview DATA_GFX_DIR TILE_LIST OUTPUT_DIR
 // writes contact sheets of both sprite sheets, the fonts, a mock play screen for each island theme
 // and a mock intro screen.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -208,6 +209,20 @@ int main(int argc, char** argv) {
 
     ContactSheet(game, pal, 18, 48, 38, out + "/game_sheet.png", 2);
     ContactSheet(ad, adPal, 2, 322, 90, out + "/ad_sheet.png", 2);
+
+    {  // the figures, large, on the sky colour they are mostly seen against
+        Canvas c(300, 92, 200);
+        int x = 2, y = 2, rowH = 0;
+        for (int i : {378, 180, 394, 423, 424, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
+                      410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422}) {
+            const SheetImage& s = game[size_t(i)];
+            if (x + s.width > 298) x = 2, y += rowH + 3, rowH = 0;
+            c.Draw(s, x, y);
+            x += s.width + 3;
+            rowH = std::max(rowH, int(s.height));
+        }
+        Save(c, pal, 4, out + "/figures.png");
+    }
 
     {  // fonts
         Canvas c(320, 120, 1);

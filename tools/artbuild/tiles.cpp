@@ -89,13 +89,16 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
         if (!back && seed % 2 == 1 && by == 3 && bx > 3 && bx < 12) return at(2);
         return at((back ? 3 : 4) + (Hash(x, y, seed) > 0.8f ? -1 : 0));
     }
-    default: {  // marble blocks with gold seams
+    default: {  // bevelled marble blocks set in gold, a gem in some
         int bx = x % 8, by = y % 8;
-        if (by == 7 || bx == 7) return back ? at(0) : pal.At("gold", 3 + ((x + y) & 1));
+        if (by == 7 || bx == 7) return back ? at(0) : pal.At("gold", (bx == 7 && by == 7) ? 7 : 4);
+        if (!back && seed % 6 == 2 && x / 8 == 0 && y / 8 == 1 && bx >= 2 && bx <= 4 && by >= 2 && by <= 4)
+            return pal.At("red", (bx + by < 6) ? 6 : 4);
         float v = TileNoise(x, y, seed, 5.f);
-        if (std::fabs(v - 0.5f) < 0.04f) return at(back ? 2 : 3);
+        if (std::fabs(v - 0.5f) < 0.03f) return at(back ? 2 : 4);
         if (by == 0 || bx == 0) return at(back ? 5 : 7);
-        return at(back ? 3 : 5 + (v > 0.6f ? 1 : 0));
+        if (by == 6 || bx == 6) return at(back ? 2 : 3);
+        return at(back ? 3 : (v > 0.62f ? 6 : 5));
     }
     }
 }
@@ -270,22 +273,26 @@ void Banner(Pixmap& p, const Palette& pal, const std::string& ramp) {
     p = Outline(p, pal.At("grey", 0));
 }
 
+// A round-topped window in a back wall; the opening is left clear so the sky shows through.
 void Window(Pixmap& p, const Palette& pal, const Theme& th, int seed) {
     BackWall(p, pal, th, seed);
-    for (int y = 3; y < 16; ++y)
-        for (int x = 4; x < 12; ++x) {
-            float dx = float(x) - 7.5f, dy = float(y) - 7.f;
-            bool in = y >= 7 ? true : dx * dx + dy * dy * 1.2f < 16.f;
-            if (in) p.Set(x, y, 0);
+    auto inside = [](int x, int y, float grow) {
+        float dx = float(x) + 0.5f - 8.f, dy = float(y) + 0.5f - 7.f;
+        if (y >= 7) return std::fabs(dx) < 4.5f + grow && y < 14 + int(grow);
+        return dx * dx + dy * dy < (4.5f + grow) * (4.5f + grow);
+    };
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (inside(x, y, 0.f)) {
+                p.Set(x, y, 0);
+            } else if (inside(x, y, 1.2f)) {
+                bool lit = x < 8 && y < 10;
+                p.Set(x, y, pal.At("stone", lit ? 6 : 3));
+            }
         }
-    for (int y = 2; y < 16; ++y) {
-        p.Set(3, y, pal.At("stone", 5));
-        p.Set(12, y, pal.At("stone", 2));
-    }
-    for (int x = 4; x < 12; ++x)
-        if (p.Get(x, 3)) p.Set(x, 2, pal.At("stone", 6));
-    for (int x = 4; x < 12; ++x) p.Set(x, 15, pal.At("stone", 6));
-    p.Fill(7, 4, 2, 11, pal.At("grey", 4));
+    for (int x = 3; x < 13; ++x) p.Set(x, 14, pal.At("stone", 7)), p.Set(x, 15, pal.At("stone", 2));
+    for (int y = 3; y < 14; ++y) p.Set(8, y, pal.At("grey", 3));
+    for (int x = 4; x < 13; ++x) p.Set(x, 8, pal.At("grey", 3));
 }
 
 void Vine(Pixmap& p, const Palette& pal, int variant) {

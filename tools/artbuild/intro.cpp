@@ -33,6 +33,27 @@ Pixmap Plaque(const Palette& pal, int w, int h) {
     return p;
 }
 
+// A small floating island across the bottom of a w x h picture; its grass top is at row top.
+void Island(Pixmap& p, const Palette& pal, int top) {
+    int w = p.w, h = p.h;
+    for (int y = top; y < h; ++y) {
+        float t = float(y - top) / float(h - top);
+        float half = (float(w) / 2.f - 4.f) * (1.f - t * t * 0.85f);
+        for (int x = 0; x < w; ++x) {
+            float dx = float(x) - float(w) / 2.f;
+            float edge = half - 3.f * Hash(x / 3, y, 5);
+            if (std::fabs(dx) > edge) continue;
+            int k;
+            if (y < top + 2) k = pal.At("grass", y == top ? 7 : 6);
+            else if (y < top + 4 + int(Hash(x, 0, 3) * 2.f)) k = pal.At("grass", 4);
+            else k = pal.At("earth", std::clamp(5 - int(t * 5.f) - (dx > 0.f ? 1 : 0) + (Hash(x, y, 8) > 0.8f ? -1 : 0), 1, 6));
+            p.Set(x, y, k);
+        }
+    }
+    Pixmap o = Outline(p, pal.At("grey", 0));
+    p = o;
+}
+
 void Centre(Pixmap& dst, const Pixmap& src, int cy) { dst.Blit(src, (dst.w - src.w) / 2, cy - src.h / 2); }
 
 }  // namespace
@@ -57,15 +78,18 @@ std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::
     Pixmap bot1 = Plaque(pal, 320, 56);
     Centre(bot1, MakeBigText(pal, glyphPath, "FIVE ISLANDS AWAIT", 2, "cyan"), 28);
     out.push_back(bot1);
-    // 4: Zem running among coins
+    // 4: Zem on a little island of gold
     Pixmap left(150, 64);
-    for (int i = 0; i < 3; ++i) left.Blit(Scale(coin, 2, 2), 70 + i * 26, 6 + (i % 2) * 16);
-    left.Blit(Scale(hero, 3, 3), 12, 64 - 54);
+    Island(left, pal, 46);
+    left.Blit(Scale(hero, 2, 2), 24, 46 - 36);
+    for (int i = 0; i < 4; ++i) left.Blit(coin, 66 + i * 17, 46 - 16 - (i % 2) * 3);
+    for (int i = 0; i < 3; ++i) left.Blit(coin, 74 + i * 17, 46 - 33 - (i % 2) * 6);
     out.push_back(left);
-    // 5: the island's creatures
+    // 5: the creatures in his way
     Pixmap right(150, 64);
-    right.Blit(Scale(flyer, 2, 2), 96, 0);
-    right.Blit(Scale(boar, 2, 2), 4, 64 - 38);
+    Island(right, pal, 46);
+    right.Blit(Scale(boar, 2, 2), 12, 46 - 38);
+    right.Blit(flyer, 112, 2);
     out.push_back(right);
     return out;
 }

@@ -327,8 +327,8 @@ void Canopy(Pixmap& p, const Palette& pal, int part) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             float gx = float(x) + 16.f * float(part == 0 ? 0 : part == 2 ? 2 : 1);
-            float gy = float(y) + (part == 3 ? 0.f : 12.f);
-            float dx = (gx - 24.f) / 23.f, dy = (gy - 18.f) / 17.f;
+            float gy = float(y) + (part == 3 ? 0.f : 16.f);
+            float dx = (gx - 24.f) / 23.f, dy = (gy - 17.f) / 14.5f;
             float d = dx * dx + dy * dy + (Hash(x / 2, y / 2, part) - 0.5f) * 0.25f;
             if (d > 1.f) continue;
             if (Hash(x, y, part + 20) > 0.9f) continue;  // gaps in the leaves

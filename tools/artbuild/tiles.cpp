@@ -66,9 +66,18 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
     case 1: {  // cave rock with cracks and a gleam of gold
         float n = TileNoise(x, y, seed, 3.f);
         float m = TileNoise(x, y, seed + 50, 6.f);
-        int k = lo + int(n * float(hi - lo + 2) * 0.99f);
-        if (std::fabs(m - 0.5f) < 0.035f) return at(0);
-        if (!back && seed % 3 == 1 && std::fabs(n - 0.62f) < 0.03f) return pal.At("gold", 5 + (x + y) % 2);
+        int k = lo + 1 + int(n * float(hi - lo + 1) * 0.99f);
+        if (std::fabs(m - 0.5f) < 0.025f) return at(1);
+        if (!back && seed % 3 == 1) {  // a seam of gold running through the rock
+            float centre = 8.f + 2.5f * std::sin(float(x) * 0.3927f);  // joins up with its neighbours
+            float d = float(y) - centre;
+            if (std::fabs(d) < 0.9f) return pal.At("gold", d < 0.f ? 7 : 5);
+            if (std::fabs(d) < 1.7f) return pal.At("gold", d < 0.f ? 4 : 2);
+        }
+        if (!back && seed % 5 == 3) {  // a small crystal knot
+            float dx = float(x) - 5.f, dy = float(y) - 10.f;
+            if (std::fabs(dx) + std::fabs(dy) * 0.6f < 3.f) return pal.At("cyan", dx + dy < 0.f ? 7 : 4);
+        }
         return at(std::min(k, back ? 5 : 6));
     }
     case 2: {  // bricks 8 x 4 in a running bond
@@ -87,6 +96,10 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
         if (!back && moss > 0.66f) return pal.At("moss", moss > 0.72f ? 4 : 3);
         if (by == 0 || bx == 0) return at(back ? 4 : 6);
         if (!back && seed % 2 == 1 && by == 3 && bx > 3 && bx < 12) return at(2);
+        if (!back && seed % 3 == 0 && row % 2 == 0) {  // a carved ring on some blocks
+            float dx = float(bx) - 7.5f, dy = float(by) - 3.5f, r = std::sqrt(dx * dx + dy * dy * 2.f);
+            if (r > 1.8f && r < 3.f) return at(dx + dy < 0.f ? 2 : 6);
+        }
         return at((back ? 3 : 4) + (Hash(x, y, seed) > 0.8f ? -1 : 0));
     }
     default: {  // bevelled marble blocks set in gold, a gem in some

@@ -41,8 +41,9 @@ Pixmap MakeBackdrop(const Palette& pal) {
     // Far hills: two ridges, the nearer one darker.
     for (int layer = 0; layer < 2; ++layer)
         for (int x = 0; x < W; ++x) {
-            float ridge = float(horizon) - 10.f - 50.f * Fractal(float(x) / (layer ? 110.f : 170.f), float(layer) * 7.f, 4, 300 + layer);
-            ridge += layer ? 22.f : 0.f;
+            float f = Fractal(float(x) / (layer ? 90.f : 150.f), float(layer) * 7.f, 4, 300 + layer);
+            float ridge = float(horizon) - 6.f - std::max(0.f, f - 0.3f) * (layer ? 70.f : 130.f);
+            ridge += layer ? 8.f : 0.f;
             for (int y = int(ridge); y < horizon + 12; ++y) {
                 float depth = (float(y) - ridge) / 40.f;
                 float v = (layer ? 9.f : 13.f) - depth * 4.f + (Fractal(float(x) / 20.f, float(y) / 10.f, 3, 400 + layer) - 0.5f) * 5.f;

@@ -3,9 +3,11 @@
 set(ZEM_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
 set(ZEM_GFX_DIR ${ZEM_DATA_DIR}/gfx)
 
-# Stand-in image writers until the shared image library is on main.
-add_library(zem_imageformats STATIC tools/artbuild/imageformats_stub.cpp)
-target_include_directories(zem_imageformats PUBLIC tools)
+# Stand-in image writers, only while the shared image library is not in the tree.
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/imageformats.cpp)
+  add_library(zem_imageformats STATIC tools/artbuild/imageformats_stub.cpp)
+  target_include_directories(zem_imageformats PUBLIC tools)
+endif()
 
 add_executable(artbuild
   tools/artbuild/artbuild.cpp tools/artbuild/art.cpp tools/artbuild/draw.cpp

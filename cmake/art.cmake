@@ -3,12 +3,6 @@
 set(ZEM_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
 set(ZEM_GFX_DIR ${ZEM_DATA_DIR}/gfx)
 
-# Stand-in image writers, only while the shared image library is not in the tree.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/imageformats.cpp)
-  add_library(zem_imageformats STATIC tools/artbuild/imageformats_stub.cpp)
-  target_include_directories(zem_imageformats PUBLIC tools)
-endif()
-
 add_executable(artbuild
   tools/artbuild/artbuild.cpp tools/artbuild/art.cpp tools/artbuild/draw.cpp
   tools/artbuild/creatures.cpp tools/artbuild/tiles.cpp tools/artbuild/font.cpp
@@ -31,9 +25,8 @@ add_custom_target(art_data ALL DEPENDS ${ZEM_GFX_FILES})
 add_executable(artpreview tools/artbuild/preview.cpp)
 target_link_libraries(artpreview PRIVATE zem_imageformats zem_platform_headless)
 
+# The art checks read the built files.
 if(TARGET zem_tests)
-  target_link_libraries(zem_tests PRIVATE zem_imageformats)
-  target_include_directories(zem_tests PRIVATE tools)
   add_dependencies(zem_tests art_data)
 endif()
 

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "image_fixture.h"
 #include "imageformats.h"
+#include "video/derived.h"
+#include "video/font.h"
+#include "video/imagefiles.h"
+#include "video/palette.h"
 
 namespace {
 
@@ -318,4 +323,45 @@ TEST(Art, BackdropAndPalettes) {
     bool white = false;
     for (int i = 0; i < 256; ++i) white |= game[i * 3u] == 255 && game[i * 3u + 1] == 255 && game[i * 3u + 2] == 255;
     EXPECT_TRUE(white) << "the hit flashes need a true white";
+}
+
+// The game's own start-up loaders on the built files, read from the data folder as the game does.
+class ArtInGame : public ImageTest {
+public:
+    void SetUp() override {
+        ImageTest::SetUp();
+        savedDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(ZEM_DATA_DIR);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(savedDir_);
+        ImageTest::TearDown();
+    }
+
+private:
+    std::filesystem::path savedDir_;
+};
+
+TEST_F(ArtInGame, StartUpTakesEveryPicture) {
+    LoadPaletteFile("gfx/ad.mpl");
+    LoadPaletteFile("gfx/game.mpl");
+    EXPECT_EQ(LoadSpriteSheet("gfx/game.mss", 7), 0);
+    const uint16_t ad = LoadSpriteSheet("gfx/ad.mss", 7);
+    EXPECT_GE(ad, 425);
+    EXPECT_EQ(SheetSpriteCount - ad, 6);
+    BuildSpinSprites();
+    LoadFonts();
+    BuildMirroredSprites();
+    BuildColourTables();
+    EXPECT_TRUE(Errors().empty()) << Errors().front().first << ": " << LastProblem();
+    EXPECT_EQ(FontNormal.glyphCount, 66);
+    EXPECT_EQ(FontHighlight.glyphCount, 66);
+    EXPECT_LT(GlyphWidth(&FontNormal, 'I'), GlyphWidth(&FontNormal, 'W'));
+    const PaletteEntry& white = WorkingPalette[WhiteMap[0]];
+    EXPECT_EQ(white.red + white.green + white.blue, 3 * 255);
+    // The coin's full-width spin frame is the coin itself, centred on the 20 x 20 frame.
+    EXPECT_EQ(SpritePixels(&CoinSpin[8])[10 * 20 + 10], SpritePixels(&SheetSprites[378])[8 * 16 + 8]);
+    FreeMirroredSprites();
+    FreeFonts();
+    FreeSpinSprites();
 }

@@ -51,7 +51,9 @@ Bitmap LoadBmp(const std::string& name) {
     std::vector<uint8_t> d = ReadData(name);
     Bitmap b;
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return b;
-    auto u32 = [&](size_t o) { return uint32_t(d[o] | d[o + 1] << 8 | d[o + 2] << 16 | uint32_t(d[o + 3]) << 24); };
+    auto u32 = [&](size_t o) {
+        return uint32_t(d[o] | d[o + 1] << 8 | d[o + 2] << 16 | uint32_t(d[o + 3]) << 24);
+    };
     b.width = int32_t(u32(18));
     b.height = int32_t(u32(22));
     b.bits = d[28] | d[29] << 8;
@@ -122,13 +124,40 @@ std::vector<int> Attributes() {
         for (auto [first, last] : ranges)
             for (int v = first; v <= last; ++v) a[size_t(v)] = value;
     };
-    set(1, {{1, 2}, {9, 10}, {55, 57}, {77, 77}, {94, 101}, {106, 106}, {119, 122}, {192, 192}, {195, 196},
-            {226, 227}, {367, 367}});
+    set(1, {{1, 2},
+            {9, 10},
+            {55, 57},
+            {77, 77},
+            {94, 101},
+            {106, 106},
+            {119, 122},
+            {192, 192},
+            {195, 196},
+            {226, 227},
+            {367, 367}});
     set(3, {{34, 35}, {253, 254}, {325, 326}, {331, 331}, {339, 340}, {344, 344}, {347, 348}, {361, 362}});
-    set(2, {{13, 13}, {15, 15}, {29, 29}, {72, 72}, {74, 74}, {76, 76}, {133, 133}, {141, 141}, {167, 167},
-            {185, 185}, {189, 189}});
-    set(4, {{14, 14}, {16, 16}, {24, 24}, {67, 67}, {73, 73}, {75, 75}, {127, 127}, {142, 142}, {174, 174},
-            {182, 182}, {188, 188}});
+    set(2, {{13, 13},
+            {15, 15},
+            {29, 29},
+            {72, 72},
+            {74, 74},
+            {76, 76},
+            {133, 133},
+            {141, 141},
+            {167, 167},
+            {185, 185},
+            {189, 189}});
+    set(4, {{14, 14},
+            {16, 16},
+            {24, 24},
+            {67, 67},
+            {73, 73},
+            {75, 75},
+            {127, 127},
+            {142, 142},
+            {174, 174},
+            {182, 182},
+            {188, 188}});
     set(0, {{216, 216}, {228, 232}, {234, 234}, {241, 252}, {260, 263}, {270, 270}, {273, 274}, {278, 281},
             {285, 287}, {290, 293}, {297, 304}, {308, 313}, {315, 320}, {327, 330}, {334, 337}, {345, 346},
             {349, 350}, {352, 354}, {356, 356}, {363, 366}, {368, 375}, {389, 394}});
@@ -182,8 +211,8 @@ TEST(Art, FiguresStandOnTheirBottomRowAndPicturesDiffer) {
         EXPECT_TRUE(ink) << "sprite " << i << " floats above the floor";
     }
     // Animation pictures of one figure are not copies of each other.
-    for (auto [first, last] : {std::pair{396, 400}, {401, 404}, {405, 407}, {408, 410}, {411, 414}, {415, 418},
-                               {419, 422}})
+    for (auto [first, last] :
+         {std::pair{396, 400}, {401, 404}, {405, 407}, {408, 410}, {411, 414}, {415, 418}, {419, 422}})
         for (int a = first; a <= last; ++a)
             for (int b = a + 1; b <= last; ++b)
                 EXPECT_NE(s[size_t(a)].pixels, s[size_t(b)].pixels) << "sprites " << a << " and " << b;
@@ -208,41 +237,41 @@ TEST(Art, EveryTileLooksLikeItsAttribute) {
         ASSERT_EQ(t.height, 16);
         const double solid = 0.85, clear = 0.15;
         switch (attr[size_t(v)]) {
-        case 255:
-            EXPECT_GE(Opaque(t, 0, 0, 16, 16), solid) << "value " << v << " is solid";
-            break;
-        case 1:
-            EXPECT_GE(Opaque(t, 0, 8, 16, 16), solid) << "value " << v;
-            EXPECT_LE(Opaque(t, 0, 0, 16, 8), clear) << "value " << v;
-            break;
-        case 3:
-            EXPECT_GE(Opaque(t, 0, 0, 16, 8), solid) << "value " << v;
-            EXPECT_LE(Opaque(t, 0, 8, 16, 16), clear) << "value " << v;
-            break;
-        case 2:
-            EXPECT_GE(Opaque(t, 0, 0, 8, 16), solid) << "value " << v;
-            EXPECT_LE(Opaque(t, 8, 0, 16, 16), clear) << "value " << v;
-            break;
-        case 4:
-            EXPECT_GE(Opaque(t, 8, 0, 16, 16), solid) << "value " << v;
-            EXPECT_LE(Opaque(t, 0, 0, 8, 16), clear) << "value " << v;
-            break;
-        default: {
-            // Passable: either a figure with the backdrop showing around it, or a dim back wall.
-            double cover = Opaque(t, 0, 0, 16, 16);
-            double luma = 0;
-            int n = 0;
-            for (uint8_t c : t.pixels)
-                if (c) {
-                    luma += 0.299 * rgb[c * 3u] + 0.587 * rgb[c * 3u + 1] + 0.114 * rgb[c * 3u + 2];
-                    ++n;
+            case 255:
+                EXPECT_GE(Opaque(t, 0, 0, 16, 16), solid) << "value " << v << " is solid";
+                break;
+            case 1:
+                EXPECT_GE(Opaque(t, 0, 8, 16, 16), solid) << "value " << v;
+                EXPECT_LE(Opaque(t, 0, 0, 16, 8), clear) << "value " << v;
+                break;
+            case 3:
+                EXPECT_GE(Opaque(t, 0, 0, 16, 8), solid) << "value " << v;
+                EXPECT_LE(Opaque(t, 0, 8, 16, 16), clear) << "value " << v;
+                break;
+            case 2:
+                EXPECT_GE(Opaque(t, 0, 0, 8, 16), solid) << "value " << v;
+                EXPECT_LE(Opaque(t, 8, 0, 16, 16), clear) << "value " << v;
+                break;
+            case 4:
+                EXPECT_GE(Opaque(t, 8, 0, 16, 16), solid) << "value " << v;
+                EXPECT_LE(Opaque(t, 0, 0, 8, 16), clear) << "value " << v;
+                break;
+            default: {
+                // Passable: either a figure with the backdrop showing around it, or a dim back wall.
+                double cover = Opaque(t, 0, 0, 16, 16);
+                double luma = 0;
+                int n = 0;
+                for (uint8_t c : t.pixels)
+                    if (c) {
+                        luma += 0.299 * rgb[c * 3u] + 0.587 * rgb[c * 3u + 1] + 0.114 * rgb[c * 3u + 2];
+                        ++n;
+                    }
+                if (cover > 0.7) {
+                    EXPECT_LE(luma / n, 80.0) << "value " << v << " looks solid but is passable";
                 }
-            if (cover > 0.7) {
-                EXPECT_LE(luma / n, 80.0) << "value " << v << " looks solid but is passable";
+                EXPECT_GT(n, 0) << "value " << v << " is empty";
+                break;
             }
-            EXPECT_GT(n, 0) << "value " << v << " is empty";
-            break;
-        }
         }
     }
 }
@@ -321,7 +350,8 @@ TEST(Art, BackdropAndPalettes) {
     }
     std::vector<uint8_t> game = LoadPalette("game.mpl");
     bool white = false;
-    for (int i = 0; i < 256; ++i) white |= game[i * 3u] == 255 && game[i * 3u + 1] == 255 && game[i * 3u + 2] == 255;
+    for (int i = 0; i < 256; ++i)
+        white |= game[i * 3u] == 255 && game[i * 3u + 1] == 255 && game[i * 3u + 2] == 255;
     EXPECT_TRUE(white) << "the hit flashes need a true white";
 }
 

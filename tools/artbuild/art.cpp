@@ -120,7 +120,9 @@ std::map<std::string, Pixmap> LoadPixelArt(const std::string& path, const Palett
                     if (int(rows[y].size()) != p.w) Die(path + ": ragged rows in sprite " + name);
                     for (int x = 0; x < p.w; ++x) {
                         int c = legend[uint8_t(rows[y][x])];
-                        if (c < 0) Die(path + ": sprite " + name + " uses '" + rows[y][x] + "' without a legend entry");
+                        if (c < 0)
+                            Die(path + ": sprite " + name + " uses '" + rows[y][x] +
+                                "' without a legend entry");
                         p.Set(x, y, c);
                     }
                 }

@@ -34,7 +34,9 @@ struct Pixmap {
     std::vector<uint8_t> px;
     Pixmap() = default;
     Pixmap(int width, int height, uint8_t fill = 0) : w(width), h(height), px(size_t(width) * height, fill) {}
-    uint8_t Get(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : px[size_t(y) * w + x]; }
+    uint8_t Get(int x, int y) const {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : px[size_t(y) * w + x];
+    }
     void Set(int x, int y, int c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = uint8_t(c);
     }

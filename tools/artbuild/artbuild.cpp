@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     for (const char* file : {"hero.txt", "items.txt"})
         for (auto& [name, p] : LoadPixelArt(src + "/sprites/" + file, pal)) art[name] = p;
 
-    std::vector<Pixmap> tiles = MakeTiles(pal, art, src + "/tiles.txt", 396,
-                                          [](int v) { return v <= 378 || (v >= 389 && v <= 394) || v == 396; });
+    std::vector<Pixmap> tiles = MakeTiles(pal, art, src + "/tiles.txt", 396, [](int v) {
+        return v <= 378 || (v >= 389 && v <= 394) || v == 396;
+    });
     std::vector<Pixmap> sheet(425);
     for (int v = 1; v <= 378; ++v) sheet[size_t(v - 1)] = tiles[size_t(v - 1)];
     for (int v = 389; v <= 394; ++v) sheet[size_t(v - 1)] = tiles[size_t(v - 1)];
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) sheet[size_t(408 + i)] = MakeGoblin(pal, i);
     const char* crawlers[3] = {"snail", "worm", "beetle"};
     for (int c = 0; c < 3; ++c)
-        for (int i = 0; i < 4; ++i) sheet[size_t(411 + c * 4 + i)] = Need(art, crawlers[c] + std::to_string(i));
+        for (int i = 0; i < 4; ++i)
+            sheet[size_t(411 + c * 4 + i)] = Need(art, crawlers[c] + std::to_string(i));
     sheet[394] = Need(art, "life");
     sheet[423] = Need(art, "ammo");
     sheet[424] = Need(art, "shot");
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
     Write(dst + "/game.mpl", EncodePaletteFile(pal.rgb, "Zem's Loot game palette"));
     Write(dst + "/ad.mpl", EncodePaletteFile(adPal.rgb, "Zem's Loot intro palette"));
 
-    std::vector<Pixmap> intro = MakeIntro(adPal, art, src + "/font.txt", hero[0], coin, sheet[405], sheet[401]);
+    std::vector<Pixmap> intro =
+        MakeIntro(adPal, art, src + "/font.txt", hero[0], coin, sheet[405], sheet[401]);
     std::vector<SheetImage> adImages;
     for (const Pixmap& p : intro) adImages.push_back(p.ToSheet());
     Write(dst + "/ad.mss", EncodeSpriteSheet(adImages, "Zem's Loot intro sprites"));

@@ -10,7 +10,9 @@ Pixmap MakeBackdrop(const Palette& pal) {
     const int W = 640, H = 480;
     Pixmap p(W, H);
     static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    auto dither = [&](float v, int x, int y) { return v + (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.f - 0.5f; };
+    auto dither = [&](float v, int x, int y) {
+        return v + (float(kBayer[y & 3][x & 3]) + 0.5f) / 16.f - 0.5f;
+    };
     const int horizon = 318;
     // Sky: deep at the top, pale towards the horizon.
     for (int y = 0; y < H; ++y)
@@ -46,7 +48,8 @@ Pixmap MakeBackdrop(const Palette& pal) {
             ridge += layer ? 8.f : 0.f;
             for (int y = int(ridge); y < horizon + 12; ++y) {
                 float depth = (float(y) - ridge) / 40.f;
-                float v = (layer ? 9.f : 13.f) - depth * 4.f + (Fractal(float(x) / 20.f, float(y) / 10.f, 3, 400 + layer) - 0.5f) * 5.f;
+                float v = (layer ? 9.f : 13.f) - depth * 4.f +
+                          (Fractal(float(x) / 20.f, float(y) / 10.f, 3, 400 + layer) - 0.5f) * 5.f;
                 if (y == int(ridge)) v += 2.f;
                 int k = std::clamp(int(std::floor(dither(v, x, y) + 0.5f)), 0, 15);
                 p.Set(x, y, pal.At("hill", k));
@@ -58,8 +61,10 @@ Pixmap MakeBackdrop(const Palette& pal) {
             float t = float(y - horizon - 12) / float(H - horizon - 12);
             float v = 12.f - t * 9.f;
             float wave = Fractal(float(x) / 40.f, float(y) / 3.f, 3, 500);
-            if (wave > 0.62f) v += 3.f;
-            else if (wave < 0.35f) v -= 1.5f;
+            if (wave > 0.62f)
+                v += 3.f;
+            else if (wave < 0.35f)
+                v -= 1.5f;
             int k = std::clamp(int(std::floor(dither(v, x, y) + 0.5f)), 0, 15);
             p.Set(x, y, pal.At("sea", k));
         }

@@ -19,8 +19,8 @@ Pixmap MakeGoblin(const Palette& pal, int pose);
 
 // Map tiles for cell values 1..count from the tile list (one entry per value, index value - 1).
 // Values for which required() is false may be left out of the list (their entries stay empty).
-std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::string& listPath,
-                              int count, const std::function<bool(int)>& required);
+std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::string& listPath, int count,
+                              const std::function<bool(int)>& required);
 // A 16 x 16 marker picture: a framed plate of the given ramp with a picture shrunk onto it.
 Pixmap MakeMarker(const Palette& pal, const std::string& ramp, const Pixmap& picture);
 

@@ -135,8 +135,9 @@ Pixmap MakeGoblin(const Palette& pal, int pose) {
     }
     // the club, carried over the far shoulder
     int swing = pose == 2 ? 2 : (pose == 1 ? -1 : 0);
-    ShadedPolygon(p, pal, "wood", {{17.f, 15.f + bob}, {19.f, 16.f + bob}, {28.f, 3.f + bob + swing},
-                                   {25.f, 0.f + bob + swing}}, 2, 7);
+    ShadedPolygon(
+        p, pal, "wood",
+        {{17.f, 15.f + bob}, {19.f, 16.f + bob}, {28.f, 3.f + bob + swing}, {25.f, 0.f + bob + swing}}, 2, 7);
     for (int i = 0; i < 3; ++i) p.Set(24 + i, 2 + i + bob + swing, pal.At("stone", 6));
     // body with a loincloth
     ShadedEllipse(p, pal, "moss", 15.f, 15.f + bob, 7.5f, 6.5f, 1, 7);

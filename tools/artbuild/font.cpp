@@ -43,7 +43,8 @@ Pixmap Thicken(const GlyphRows& rows) {
     for (int j = 0; j < 7; ++j)
         for (int i = 0; i < int(rows[j].size()); ++i)
             if (rows[j][i] == '#')
-                for (int r = 0; r < kRowCount[j]; ++r) p.Set(i, kRowStart[j] + r, 1), p.Set(i + 1, kRowStart[j] + r, 1);
+                for (int r = 0; r < kRowCount[j]; ++r)
+                    p.Set(i, kRowStart[j] + r, 1), p.Set(i + 1, kRowStart[j] + r, 1);
     return p;
 }
 

@@ -44,9 +44,14 @@ void Island(Pixmap& p, const Palette& pal, int top) {
             float edge = half - 3.f * Hash(x / 3, y, 5);
             if (std::fabs(dx) > edge) continue;
             int k;
-            if (y < top + 2) k = pal.At("grass", y == top ? 7 : 6);
-            else if (y < top + 4 + int(Hash(x, 0, 3) * 2.f)) k = pal.At("grass", 4);
-            else k = pal.At("earth", std::clamp(5 - int(t * 5.f) - (dx > 0.f ? 1 : 0) + (Hash(x, y, 8) > 0.8f ? -1 : 0), 1, 6));
+            if (y < top + 2)
+                k = pal.At("grass", y == top ? 7 : 6);
+            else if (y < top + 4 + int(Hash(x, 0, 3) * 2.f))
+                k = pal.At("grass", 4);
+            else
+                k = pal.At("earth",
+                           std::clamp(5 - int(t * 5.f) - (dx > 0.f ? 1 : 0) + (Hash(x, y, 8) > 0.8f ? -1 : 0),
+                                      1, 6));
             p.Set(x, y, k);
         }
     }
@@ -59,7 +64,8 @@ void Centre(Pixmap& dst, const Pixmap& src, int cy) { dst.Blit(src, (dst.w - src
 }  // namespace
 
 std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::string& glyphPath,
-                              const Pixmap& hero, const Pixmap& coin, const Pixmap& boar, const Pixmap& flyer) {
+                              const Pixmap& hero, const Pixmap& coin, const Pixmap& boar,
+                              const Pixmap& flyer) {
     (void)art;
     std::vector<Pixmap> out;
     // 0: the title

@@ -72,7 +72,9 @@ std::vector<SheetImage> ReadSheet(const std::string& path) {
 
 SheetImage ReadBmp(const std::string& path) {
     std::vector<uint8_t> d = ReadAll(path);
-    auto u32 = [&](size_t o) { return uint32_t(d[o] | d[o + 1] << 8 | d[o + 2] << 16 | uint32_t(d[o + 3]) << 24); };
+    auto u32 = [&](size_t o) {
+        return uint32_t(d[o] | d[o + 1] << 8 | d[o + 2] << 16 | uint32_t(d[o + 3]) << 24);
+    };
     SheetImage s;
     uint32_t off = u32(10);
     s.width = uint16_t(u32(18));
@@ -94,7 +96,8 @@ void Save(const Canvas& c, const PaletteRgb& rgb, int scale, const std::string& 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int k = 0; k < 3; ++k)
-                out[(size_t(y) * w + x) * 3 + k] = rgb[size_t(c.px[size_t(y / scale) * c.w + x / scale]) * 3 + k];
+                out[(size_t(y) * w + x) * 3 + k] =
+                    rgb[size_t(c.px[size_t(y / scale) * c.w + x / scale]) * 3 + k];
     if (!headless::WritePng(path, w, h, out)) {
         fprintf(stderr, "artpreview: cannot write %s\n", path.c_str());
         exit(1);
@@ -104,10 +107,11 @@ void Save(const Canvas& c, const PaletteRgb& rgb, int scale, const std::string& 
 // Tiny 3 x 5 digits for sprite numbers on the contact sheets.
 void Number(Canvas& c, int x, int y, int n, uint8_t colour) {
     static const char* kRows[10][5] = {
-        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
-        {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"}, {"###", "#.#", "###", "#.#", "###"},
-        {"###", "#.#", "###", "..#", "###"}};
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
+        {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
+        {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"},
+        {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
     std::string s = std::to_string(n);
     for (size_t i = 0; i < s.size(); ++i)
         for (int r = 0; r < 5; ++r)
@@ -122,7 +126,8 @@ struct Font {
 Font SliceFont(const SheetImage& strip) {
     static const char kCharset[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-!?@#$%^&*()=+[{]};:'\"\\|,<.>/?";
     Font f;
-    std::vector<artstrip::Box> boxes = artstrip::SliceBoxes(strip.pixels.data(), strip.width, strip.width, 15);
+    std::vector<artstrip::Box> boxes =
+        artstrip::SliceBoxes(strip.pixels.data(), strip.width, strip.width, 15);
     for (size_t i = 0; i < boxes.size() && kCharset[i]; ++i) {
         SheetImage g;
         g.width = uint16_t(boxes[i].w);
@@ -130,7 +135,8 @@ Font SliceFont(const SheetImage& strip) {
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x) {
                 int sx = boxes[i].x + x, sy = boxes[i].y + y;
-                g.pixels.push_back(sx < strip.width && sy < strip.height ? strip.pixels[size_t(sy) * strip.width + sx] : 0);
+                g.pixels.push_back(
+                    sx < strip.width && sy < strip.height ? strip.pixels[size_t(sy) * strip.width + sx] : 0);
             }
         f.glyphs[kCharset[i]] = g;
     }
@@ -213,8 +219,8 @@ int main(int argc, char** argv) {
     {  // the figures, large, on the sky colour they are mostly seen against
         Canvas c(300, 92, 200);
         int x = 2, y = 2, rowH = 0;
-        for (int i : {378, 180, 394, 423, 424, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
-                      410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422}) {
+        for (int i : {378, 180, 394, 423, 424, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406,
+                      407, 408, 409, 410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422}) {
             const SheetImage& s = game[size_t(i)];
             if (x + s.width > 298) x = 2, y += rowH + 3, rowH = 0;
             c.Draw(s, x, y);
@@ -236,7 +242,8 @@ int main(int argc, char** argv) {
     }
 
     const char* themes[5] = {"land", "cave", "tower", "ruin", "gold"};
-    const char* names[5] = {"ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND", "WHATS GOLDING ON?"};
+    const char* names[5] = {"ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND",
+                            "WHATS GOLDING ON?"};
     for (int t = 0; t < 5; ++t) {
         std::string th = themes[t];
         auto pick = [&](const std::string& kind, int n = 0) {
@@ -261,7 +268,8 @@ int main(int argc, char** argv) {
         for (int y = 4; y < 9; ++y)
             for (int x = 1; x < 7; ++x) map[y][x] = pick("back", x + y);
         if (tiles.count(th + " window")) map[5][3] = map[5][5] = pick("window");
-        for (int x = 8; x < 12; ++x) map[4][x] = pick(x == 8 ? "solid-tbl" : x == 11 ? "solid-tbr" : "solid-tb");
+        for (int x = 8; x < 12; ++x)
+            map[4][x] = pick(x == 8 ? "solid-tbl" : x == 11 ? "solid-tbr" : "solid-tb");
         for (int y = 4; y < 9; ++y) map[y][7] = 216 + (18 * t) % 72;
         map[7][16] = pick("low-l");
         map[7][17] = pick("low");
@@ -269,24 +277,28 @@ int main(int argc, char** argv) {
         map[3][17] = pick("up-l");
         map[3][18] = pick("up-r");
         for (int i = 0; i < 5; ++i) {
-            static const char* decor[5][5] = {{"plant-1", "plant-3", "plant-0", "plant-4", "sign"},
-                                              {"crystal-cyan", "stalagmite", "crystal-purple", "skull", "torch"},
-                                              {"torch", "banner-red", "chain", "torch", "banner-blue"},
-                                              {"vine-0", "plant-5", "skull", "column-1", "plant-3"},
-                                              {"goldpile", "chest", "goblet", "gem-red", "candle"}};
+            static const char* decor[5][5] = {
+                {"plant-1", "plant-3", "plant-0", "plant-4", "sign"},
+                {"crystal-cyan", "stalagmite", "crystal-purple", "skull", "torch"},
+                {"torch", "banner-red", "chain", "torch", "banner-blue"},
+                {"vine-0", "plant-5", "skull", "column-1", "plant-3"},
+                {"goldpile", "chest", "goblet", "gem-red", "candle"}};
             static const int cols[5] = {8, 9, 10, 11, 19};
             int row = cols[i] == 19 ? 9 : 8;
             map[row][cols[i]] = pick(decor[t][i]);
         }
-        if (t == 0) map[8][0] = pick("trunk-roots"), map[7][0] = pick("trunk"), map[6][0] = pick("canopy-1"),
-                    map[5][0] = pick("canopy-3"), map[6][1] = pick("canopy-2");
+        if (t == 0)
+            map[8][0] = pick("trunk-roots"), map[7][0] = pick("trunk"), map[6][0] = pick("canopy-1"),
+            map[5][0] = pick("canopy-3"), map[6][1] = pick("canopy-2");
         Canvas c(320, 200);
         c.Draw(back, -40 * t, -30 * t, false);
         for (int y = 0; y < 13; ++y)
             for (int x = 0; x < 21; ++x)
                 if (map[y][x]) c.Draw(game[size_t(map[y][x] - 1)], x * 16, y * 16);
         // pick-ups (drawn centred on their cells), figures with their drawing offsets
-        auto pickup = [&](const SheetImage& s, int cx, int cy) { c.Draw(s, cx - s.width / 2, cy - s.height / 2); };
+        auto pickup = [&](const SheetImage& s, int cx, int cy) {
+            c.Draw(s, cx - s.width / 2, cy - s.height / 2);
+        };
         for (int i = 0; i < 4; ++i) pickup(game[378], 9 * 16 + i * 16 - 8, 2 * 16 + 8);
         SheetImage crate = game[180];
         pickup(crate, 17 * 16 + 8, 6 * 16 + 8);

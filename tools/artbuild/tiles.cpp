@@ -1,8 +1,8 @@
 // Map tiles, generated from the tile list: each line names a cell value, an island theme and a kind.
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "build.h"
@@ -13,16 +13,14 @@ namespace {
 
 struct Theme {
     const char* name;
-    const char* fill;   // body material
-    const char* top;    // surface layer
-    const char* back;   // dim back-wall material
+    const char* fill;  // body material
+    const char* top;   // surface layer
+    const char* back;  // dim back-wall material
 };
 
 const Theme kThemes[] = {
-    {"land", "earth", "grass", "bearth"},
-    {"cave", "rock", "rock", "bcave"},
-    {"tower", "brick", "stone", "bbrick"},
-    {"ruin", "sand", "moss", "bsand"},
+    {"land", "earth", "grass", "bearth"},  {"cave", "rock", "rock", "bcave"},
+    {"tower", "brick", "stone", "bbrick"}, {"ruin", "sand", "moss", "bsand"},
     {"gold", "stone", "gold", "btreas"},
 };
 
@@ -52,67 +50,68 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
     int lo = back ? 1 : 2, hi = back ? 5 : 5;
     auto at = [&](int k) { return pal.At(ramp, std::clamp(k, 0, 7)); };
     switch (theme) {
-    case 0: {  // earth with pebbles and roots
-        float n = TileNoise(x, y, seed, 4.f);
-        int k = lo + int(n * float(hi - lo + 1) * 0.99f);
-        float h = Hash(x / 4, y / 3, seed + 7);
-        if (h > 0.86f && (x % 4) != 3 && (y % 3) != 2) {
-            bool lit = (x % 4) == 0 || (y % 3) == 0;
-            return back ? at(lit ? 4 : 3) : pal.At("rock", lit ? 5 : 3);
+        case 0: {  // earth with pebbles and roots
+            float n = TileNoise(x, y, seed, 4.f);
+            int k = lo + int(n * float(hi - lo + 1) * 0.99f);
+            float h = Hash(x / 4, y / 3, seed + 7);
+            if (h > 0.86f && (x % 4) != 3 && (y % 3) != 2) {
+                bool lit = (x % 4) == 0 || (y % 3) == 0;
+                return back ? at(lit ? 4 : 3) : pal.At("rock", lit ? 5 : 3);
+            }
+            if (Hash(x, y, seed + 3) > 0.93f) return at(lo - 1);
+            return at(k);
         }
-        if (Hash(x, y, seed + 3) > 0.93f) return at(lo - 1);
-        return at(k);
-    }
-    case 1: {  // cave rock with cracks and a gleam of gold
-        float n = TileNoise(x, y, seed, 3.f);
-        float m = TileNoise(x, y, seed + 50, 6.f);
-        int k = lo + 1 + int(n * float(hi - lo + 1) * 0.99f);
-        if (std::fabs(m - 0.5f) < 0.025f) return at(1);
-        if (!back && seed % 3 == 1) {  // a seam of gold running through the rock
-            float centre = 8.f + 2.5f * std::sin(float(x) * 0.3927f);  // joins up with its neighbours
-            float d = float(y) - centre;
-            if (std::fabs(d) < 0.9f) return pal.At("gold", d < 0.f ? 7 : 5);
-            if (std::fabs(d) < 1.7f) return pal.At("gold", d < 0.f ? 4 : 2);
+        case 1: {  // cave rock with cracks and a gleam of gold
+            float n = TileNoise(x, y, seed, 3.f);
+            float m = TileNoise(x, y, seed + 50, 6.f);
+            int k = lo + 1 + int(n * float(hi - lo + 1) * 0.99f);
+            if (std::fabs(m - 0.5f) < 0.025f) return at(1);
+            if (!back && seed % 3 == 1) {  // a seam of gold running through the rock
+                float centre = 8.f + 2.5f * std::sin(float(x) * 0.3927f);  // joins up with its neighbours
+                float d = float(y) - centre;
+                if (std::fabs(d) < 0.9f) return pal.At("gold", d < 0.f ? 7 : 5);
+                if (std::fabs(d) < 1.7f) return pal.At("gold", d < 0.f ? 4 : 2);
+            }
+            if (!back && seed % 5 == 3) {  // a small crystal knot
+                float dx = float(x) - 5.f, dy = float(y) - 10.f;
+                if (std::fabs(dx) + std::fabs(dy) * 0.6f < 3.f) return pal.At("cyan", dx + dy < 0.f ? 7 : 4);
+            }
+            return at(std::min(k, back ? 5 : 6));
         }
-        if (!back && seed % 5 == 3) {  // a small crystal knot
-            float dx = float(x) - 5.f, dy = float(y) - 10.f;
-            if (std::fabs(dx) + std::fabs(dy) * 0.6f < 3.f) return pal.At("cyan", dx + dy < 0.f ? 7 : 4);
+        case 2: {  // bricks 8 x 4 in a running bond
+            int row = y / 4, bx = (x + (row % 2) * 4) % 8, by = y % 4;
+            if (by == 3 || bx == 7) return at(back ? 0 : 1);
+            int brick = ((x + (row % 2) * 4) / 8) + row * 3;
+            int base = (back ? 2 : 3) + (Hash(brick, row, seed) > 0.6f ? 1 : 0);
+            if (by == 0 || bx == 0) return at(base + 1);
+            if (by == 2 && bx == 6) return at(base - 1);
+            return at(base);
         }
-        return at(std::min(k, back ? 5 : 6));
-    }
-    case 2: {  // bricks 8 x 4 in a running bond
-        int row = y / 4, bx = (x + (row % 2) * 4) % 8, by = y % 4;
-        if (by == 3 || bx == 7) return at(back ? 0 : 1);
-        int brick = ((x + (row % 2) * 4) / 8) + row * 3;
-        int base = (back ? 2 : 3) + (Hash(brick, row, seed) > 0.6f ? 1 : 0);
-        if (by == 0 || bx == 0) return at(base + 1);
-        if (by == 2 && bx == 6) return at(base - 1);
-        return at(base);
-    }
-    case 3: {  // big sandstone blocks with carved lines and moss
-        int row = y / 8, bx = (x + (row % 2) * 8) % 16, by = y % 8;
-        if (by == 7 || bx == 15) return at(back ? 0 : 1);
-        float moss = TileNoise(x, y, seed + 9, 3.f);
-        if (!back && moss > 0.66f) return pal.At("moss", moss > 0.72f ? 4 : 3);
-        if (by == 0 || bx == 0) return at(back ? 4 : 6);
-        if (!back && seed % 2 == 1 && by == 3 && bx > 3 && bx < 12) return at(2);
-        if (!back && seed % 3 == 0 && row % 2 == 0) {  // a carved ring on some blocks
-            float dx = float(bx) - 7.5f, dy = float(by) - 3.5f, r = std::sqrt(dx * dx + dy * dy * 2.f);
-            if (r > 1.8f && r < 3.f) return at(dx + dy < 0.f ? 2 : 6);
+        case 3: {  // big sandstone blocks with carved lines and moss
+            int row = y / 8, bx = (x + (row % 2) * 8) % 16, by = y % 8;
+            if (by == 7 || bx == 15) return at(back ? 0 : 1);
+            float moss = TileNoise(x, y, seed + 9, 3.f);
+            if (!back && moss > 0.66f) return pal.At("moss", moss > 0.72f ? 4 : 3);
+            if (by == 0 || bx == 0) return at(back ? 4 : 6);
+            if (!back && seed % 2 == 1 && by == 3 && bx > 3 && bx < 12) return at(2);
+            if (!back && seed % 3 == 0 && row % 2 == 0) {  // a carved ring on some blocks
+                float dx = float(bx) - 7.5f, dy = float(by) - 3.5f, r = std::sqrt(dx * dx + dy * dy * 2.f);
+                if (r > 1.8f && r < 3.f) return at(dx + dy < 0.f ? 2 : 6);
+            }
+            return at((back ? 3 : 4) + (Hash(x, y, seed) > 0.8f ? -1 : 0));
         }
-        return at((back ? 3 : 4) + (Hash(x, y, seed) > 0.8f ? -1 : 0));
-    }
-    default: {  // bevelled marble blocks set in gold, a gem in some
-        int bx = x % 8, by = y % 8;
-        if (by == 7 || bx == 7) return back ? at(0) : pal.At("gold", (bx == 7 && by == 7) ? 7 : 4);
-        if (!back && seed % 6 == 2 && x / 8 == 0 && y / 8 == 1 && bx >= 2 && bx <= 4 && by >= 2 && by <= 4)
-            return pal.At("red", (bx + by < 6) ? 6 : 4);
-        float v = TileNoise(x, y, seed, 5.f);
-        if (std::fabs(v - 0.5f) < 0.03f) return at(back ? 2 : 4);
-        if (by == 0 || bx == 0) return at(back ? 5 : 7);
-        if (by == 6 || bx == 6) return at(back ? 2 : 3);
-        return at(back ? 3 : (v > 0.62f ? 6 : 5));
-    }
+        default: {  // bevelled marble blocks set in gold, a gem in some
+            int bx = x % 8, by = y % 8;
+            if (by == 7 || bx == 7) return back ? at(0) : pal.At("gold", (bx == 7 && by == 7) ? 7 : 4);
+            if (!back && seed % 6 == 2 && x / 8 == 0 && y / 8 == 1 && bx >= 2 && bx <= 4 && by >= 2 &&
+                by <= 4)
+                return pal.At("red", (bx + by < 6) ? 6 : 4);
+            float v = TileNoise(x, y, seed, 5.f);
+            if (std::fabs(v - 0.5f) < 0.03f) return at(back ? 2 : 4);
+            if (by == 0 || bx == 0) return at(back ? 5 : 7);
+            if (by == 6 || bx == 6) return at(back ? 2 : 3);
+            return at(back ? 3 : (v > 0.62f ? 6 : 5));
+        }
     }
 }
 
@@ -136,38 +135,38 @@ void SolidRegion(Pixmap& p, const Palette& pal, const Theme& th, int x0, int y0,
     if (e.top) {
         for (int x = x0; x < x1; ++x) {
             switch (t) {
-            case 0: {  // grass with an uneven fringe
-                int depth = 3 + int(Hash(x, 0, seed + 11) * 2.5f);
-                p.Set(x, y0, pal.At("grass", 7));
-                p.Set(x, y0 + 1, pal.At("grass", 6));
-                p.Set(x, y0 + 2, pal.At("grass", 5));
-                for (int y = y0 + 3; y < y0 + depth && y < y1; ++y) p.Set(x, y, pal.At("grass", 4));
-                if (y0 + depth < y1) p.Set(x, y0 + depth, pal.At("grass", 2));
-                break;
-            }
-            case 1:
-                p.Set(x, y0, pal.At("rock", 7));
-                p.Set(x, y0 + 1, pal.At("rock", 6));
-                p.Set(x, y0 + 2, pal.At("rock", (x % 5) ? 5 : 2));
-                break;
-            case 2:
-                p.Set(x, y0, pal.At("stone", 7));
-                for (int y = y0 + 1; y < y0 + 3; ++y) p.Set(x, y, pal.At("stone", (x % 8 == 7) ? 2 : 5));
-                p.Set(x, y0 + 3, pal.At("stone", 2));
-                break;
-            case 3: {
-                int depth = 2 + int(Hash(x, 1, seed + 5) * 2.2f);
-                p.Set(x, y0, pal.At("moss", 7));
-                for (int y = y0 + 1; y < y0 + depth && y < y1; ++y) p.Set(x, y, pal.At("moss", 5));
-                p.Set(x, y0 + depth, pal.At("moss", 2));
-                break;
-            }
-            default:
-                p.Set(x, y0, pal.At("gold", 7));
-                p.Set(x, y0 + 1, pal.At("gold", 6));
-                p.Set(x, y0 + 2, pal.At("gold", (x % 4 == 0) ? 7 : 4));
-                p.Set(x, y0 + 3, pal.At("gold", 2));
-                break;
+                case 0: {  // grass with an uneven fringe
+                    int depth = 3 + int(Hash(x, 0, seed + 11) * 2.5f);
+                    p.Set(x, y0, pal.At("grass", 7));
+                    p.Set(x, y0 + 1, pal.At("grass", 6));
+                    p.Set(x, y0 + 2, pal.At("grass", 5));
+                    for (int y = y0 + 3; y < y0 + depth && y < y1; ++y) p.Set(x, y, pal.At("grass", 4));
+                    if (y0 + depth < y1) p.Set(x, y0 + depth, pal.At("grass", 2));
+                    break;
+                }
+                case 1:
+                    p.Set(x, y0, pal.At("rock", 7));
+                    p.Set(x, y0 + 1, pal.At("rock", 6));
+                    p.Set(x, y0 + 2, pal.At("rock", (x % 5) ? 5 : 2));
+                    break;
+                case 2:
+                    p.Set(x, y0, pal.At("stone", 7));
+                    for (int y = y0 + 1; y < y0 + 3; ++y) p.Set(x, y, pal.At("stone", (x % 8 == 7) ? 2 : 5));
+                    p.Set(x, y0 + 3, pal.At("stone", 2));
+                    break;
+                case 3: {
+                    int depth = 2 + int(Hash(x, 1, seed + 5) * 2.2f);
+                    p.Set(x, y0, pal.At("moss", 7));
+                    for (int y = y0 + 1; y < y0 + depth && y < y1; ++y) p.Set(x, y, pal.At("moss", 5));
+                    p.Set(x, y0 + depth, pal.At("moss", 2));
+                    break;
+                }
+                default:
+                    p.Set(x, y0, pal.At("gold", 7));
+                    p.Set(x, y0 + 1, pal.At("gold", 6));
+                    p.Set(x, y0 + 2, pal.At("gold", (x % 4 == 0) ? 7 : 4));
+                    p.Set(x, y0 + 3, pal.At("gold", 2));
+                    break;
             }
         }
     }
@@ -195,47 +194,49 @@ void BackWall(Pixmap& p, const Palette& pal, const Theme& th, int seed) {
 void Plant(Pixmap& p, const Palette& pal, int variant) {
     int K = pal.At("grey", 0);
     switch (variant % 6) {
-    case 0:  // grass tuft
-        for (int i = 0; i < 7; ++i) {
-            int x = 3 + i * 2, h = 4 + int(Hash(i, 3, variant) * 5.f);
-            Line(p, x, 15, x + (i % 3) - 1, 15 - h, pal.At("grass", 3 + i % 4));
-        }
-        break;
-    case 1:
-    case 2: {  // flowers
-        const char* ramp = variant % 6 == 1 ? "red" : "gold";
-        for (int f = 0; f < 2; ++f) {
-            int x = 4 + f * 7, top = 6 + f * 3;
-            Line(p, x, 15, x, top + 2, pal.At("leaf", 4));
-            p.Set(x - 1, 12, pal.At("leaf", 5));
-            p.Set(x + 1, 11, pal.At("leaf", 5));
-            FillEllipse(p, float(x) + 0.5f, float(top) + 0.5f, 2.6f, 2.6f, pal.At(ramp, 5));
-            p.Set(x - 1, top - 1, pal.At(ramp, 7));
-            p.Set(x, top, pal.At("gold", 7));
-        }
-        break;
-    }
-    case 3:  // bush
-        ShadedEllipse(p, pal, "leaf", 8.f, 12.f, 6.5f, 4.f, 1, 7);
-        for (int i = 0; i < 4; ++i) p.Set(4 + i * 3, 10 + (i % 2) * 3, pal.At("leaf", 7));
-        break;
-    case 4:  // mushroom pair
-        ShadedEllipse(p, pal, "red", 6.f, 9.f, 5.f, 3.5f, 2, 7);
-        p.Fill(5, 10, 3, 6, pal.At("skin", 6));
-        p.Set(4, 8, 15), p.Set(7, 7, 15), p.Set(8, 9, 15);
-        ShadedEllipse(p, pal, "gold", 12.f, 12.f, 3.f, 2.f, 2, 7);
-        p.Fill(11, 13, 2, 3, pal.At("skin", 6));
-        break;
-    default:  // fern
-        for (int i = 0; i < 3; ++i) {
-            int x = 4 + i * 4;
-            for (int y = 15; y > 5 + i; --y) {
-                p.Set(x + (15 - y) / 5, y, pal.At("leaf", 4));
-                if (y % 2) p.Set(x + (15 - y) / 5 - 1, y, pal.At("leaf", 6));
-                else p.Set(x + (15 - y) / 5 + 1, y, pal.At("leaf", 3));
+        case 0:  // grass tuft
+            for (int i = 0; i < 7; ++i) {
+                int x = 3 + i * 2, h = 4 + int(Hash(i, 3, variant) * 5.f);
+                Line(p, x, 15, x + (i % 3) - 1, 15 - h, pal.At("grass", 3 + i % 4));
             }
+            break;
+        case 1:
+        case 2: {  // flowers
+            const char* ramp = variant % 6 == 1 ? "red" : "gold";
+            for (int f = 0; f < 2; ++f) {
+                int x = 4 + f * 7, top = 6 + f * 3;
+                Line(p, x, 15, x, top + 2, pal.At("leaf", 4));
+                p.Set(x - 1, 12, pal.At("leaf", 5));
+                p.Set(x + 1, 11, pal.At("leaf", 5));
+                FillEllipse(p, float(x) + 0.5f, float(top) + 0.5f, 2.6f, 2.6f, pal.At(ramp, 5));
+                p.Set(x - 1, top - 1, pal.At(ramp, 7));
+                p.Set(x, top, pal.At("gold", 7));
+            }
+            break;
         }
-        break;
+        case 3:  // bush
+            ShadedEllipse(p, pal, "leaf", 8.f, 12.f, 6.5f, 4.f, 1, 7);
+            for (int i = 0; i < 4; ++i) p.Set(4 + i * 3, 10 + (i % 2) * 3, pal.At("leaf", 7));
+            break;
+        case 4:  // mushroom pair
+            ShadedEllipse(p, pal, "red", 6.f, 9.f, 5.f, 3.5f, 2, 7);
+            p.Fill(5, 10, 3, 6, pal.At("skin", 6));
+            p.Set(4, 8, 15), p.Set(7, 7, 15), p.Set(8, 9, 15);
+            ShadedEllipse(p, pal, "gold", 12.f, 12.f, 3.f, 2.f, 2, 7);
+            p.Fill(11, 13, 2, 3, pal.At("skin", 6));
+            break;
+        default:  // fern
+            for (int i = 0; i < 3; ++i) {
+                int x = 4 + i * 4;
+                for (int y = 15; y > 5 + i; --y) {
+                    p.Set(x + (15 - y) / 5, y, pal.At("leaf", 4));
+                    if (y % 2)
+                        p.Set(x + (15 - y) / 5 - 1, y, pal.At("leaf", 6));
+                    else
+                        p.Set(x + (15 - y) / 5 + 1, y, pal.At("leaf", 3));
+                }
+            }
+            break;
     }
     Pixmap o = Outline(p, K);
     p = o;
@@ -244,8 +245,13 @@ void Plant(Pixmap& p, const Palette& pal, int variant) {
 void Crystal(Pixmap& p, const Palette& pal, const std::string& ramp, bool hanging) {
     auto shard = [&](float x, float w, float h, float lean) {
         float base = hanging ? 0.f : 16.f, dir = hanging ? 1.f : -1.f;
-        ShadedPolygon(p, pal, ramp, {{x - w, base}, {x + w, base}, {x + w + lean, base + dir * (h - 2.f)},
-                                     {x + lean, base + dir * h}, {x - w + lean, base + dir * (h - 2.f)}}, 2, 7);
+        ShadedPolygon(p, pal, ramp,
+                      {{x - w, base},
+                       {x + w, base},
+                       {x + w + lean, base + dir * (h - 2.f)},
+                       {x + lean, base + dir * h},
+                       {x - w + lean, base + dir * (h - 2.f)}},
+                      2, 7);
     };
     shard(5.f, 2.f, 9.f, -1.f);
     shard(11.f, 2.f, 8.f, 1.5f);
@@ -483,7 +489,8 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
         std::istringstream ls(line);
         std::string range, themeName, kind;
         if (!(ls >> range) || range[0] == '#') continue;
-        if (!(ls >> themeName >> kind)) Die(listPath + ":" + std::to_string(lineNo) + ": need VALUE THEME KIND");
+        if (!(ls >> themeName >> kind))
+            Die(listPath + ":" + std::to_string(lineNo) + ": need VALUE THEME KIND");
         int first = atoi(range.c_str()), last = first;
         if (size_t dash = range.find('-'); dash != std::string::npos) last = atoi(range.c_str() + dash + 1);
         const Theme& th = FindTheme(themeName);
@@ -500,7 +507,8 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
             };
             // kinds: solid[-tlrb], low[-lr], up[-lr], lefthalf[-t], righthalf[-t], back, window, ...
             std::string base = kind, opts;
-            if (size_t dash = kind.find('-'); dash != std::string::npos) base = kind.substr(0, dash), opts = kind.substr(dash + 1);
+            if (size_t dash = kind.find('-'); dash != std::string::npos)
+                base = kind.substr(0, dash), opts = kind.substr(dash + 1);
             sides(opts);
             if (base == "solid") {
                 SolidRegion(p, pal, th, 0, 0, 16, 16, e, seed);

@@ -341,7 +341,7 @@ void TreeTrunk(Pixmap& p, const Palette& pal, bool roots) {
         }
 }
 
-// Tree crown pieces: part 0 left, 1 middle, 2 right, 3 top cap.
+// Tree crown pieces: 0 left, 1 middle, 2 right, 3 the top above the middle.
 void Canopy(Pixmap& p, const Palette& pal, int part) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {

@@ -1,21 +1,79 @@
 // The module player: loader, sequencer and mixer feeding the music stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-extern uint8_t PlayMode;
+struct SampleRecord {
+    uint32_t start;       // byte offset of the first sample byte in ModuleBuffer
+    uint32_t length;      // in 16-bit words
+    uint8_t finetune;     // step count along PeriodTable
+    uint8_t volume;
+    uint32_t loopStart;   // in words
+    uint32_t loopLength;  // in words
+};
+
+struct ChannelRecord {
+    uint32_t position;      // byte offset of the next sample byte in ModuleBuffer
+    uint32_t loopPosition;
+    uint32_t loopLength;    // in bytes
+    int32_t remaining;      // bytes still to play; 0: silent
+    uint32_t period;        // 0 until the channel receives its first note
+    uint8_t volume;
+    int8_t volumeSlide;     // added to the volume once per slice while the channel sounds
+    uint8_t finetune;
+};
+
+struct StagedFrame {
+    int32_t left;
+    int32_t right;
+};
+
+constexpr uint32_t kModuleMargin = 1024;     // zero bytes after the file, read by long samples
+constexpr uint32_t kMaxSliceFrames = 1040;
+constexpr uint32_t kStagingFrames = 8192;
+constexpr int kPeriodCount = 296;
+
+extern uint8_t PlayMode;  // 0 stopped, 2 playing in a loop
 extern uint8_t BlockDone;
 extern float SliceFrames;
 extern float StepNumerator;
 extern uint8_t* ModuleBuffer;
-extern uint32_t ModuleBufferSize;
+extern uint32_t ModuleBufferSize;  // bytes allocated: the file and the margin after it
+
+// Loaded module and song position.
+extern SampleRecord SampleInfo[32];  // by sample number, 1 to 31; entry 0 is unused
+extern uint32_t SampleCount;         // 31 or 15
+extern uint8_t OrderTable[128];
+extern uint8_t SongLength;
+extern uint32_t PatternCount;
+extern uint32_t PatternData;
+extern uint8_t OrderPosition;
+extern uint32_t CurrentPattern;
+extern int32_t Row;
+extern int32_t Speed;
+extern int32_t Tempo;
+extern int32_t RowLength;
+extern int32_t RowClock;
+extern uint32_t SongRestarts;  // times the song went back to position 0 since StartModule
+extern ChannelRecord ChannelState[4];
+extern const int32_t PeriodTable[kPeriodCount];
+
+// Mixer.
+extern int32_t MixLeft[kMaxSliceFrames];
+extern int32_t MixRight[kMaxSliceFrames];
+extern StagedFrame StagingBuffer[kStagingFrames];
+extern uint32_t StagingFill;
 
 void AllocateModuleBuffer(uint32_t bytes);  // start-up: the initial buffer
 void FreeModuleBuffer();                    // shut-down
 void LoadModule(const char* path);
+// LoadModule's second half: takes `size` bytes as the module file (size 16 or more).
+void LoadModuleBytes(const uint8_t* data, size_t size);
 void StartModule();
 void ParseModule();
 void SequencerSlice();
+void FinetunePeriod(int channel, uint8_t finetune);
 void MixSlice();
 void FlushMixBlock();
 void SetMixTarget(int16_t* target);

@@ -20,9 +20,16 @@ struct VoiceGroup {
     uint8_t volumeClass;
 };
 
+// Frames the mixer writes into each half of the music stream.
+constexpr uint32_t kMixBlockFrames = 4096;
+constexpr uint32_t kVolumeRegistryCapacity = 32;
+
 extern plat::WaveFormat WaveFormat;
 extern int32_t VolumeTable[256];
-extern uint8_t VolumeClass;
+extern uint8_t VolumeClass;  // class given to groups created from now on; 255: none
+// Groups created with a class, walked by SetGroupVolume.
+extern VoiceGroup* VolumeRegistry[kVolumeRegistryCapacity];
+extern uint32_t VolumeRegistryCount;
 
 extern VoiceGroup SfxClimb, SfxJump, SfxCoin, SfxAwww, SfxFire, SfxDrop, SfxOno, SfxMash1, SfxMash2;
 extern VoiceGroup MusicStream;

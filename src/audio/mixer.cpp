@@ -1,0 +1,126 @@
+// The mixer: four channels into 158-frame slices, collected and handed to the music stream in
+// blocks of 4096 frames.
+#include <cstring>
+
+#include "audio/modplayer.h"
+#include "audio/sound.h"
+
+float SliceFrames = 158.0f;
+float StepNumerator = 51136.0f;
+int32_t MixLeft[kMaxSliceFrames];
+int32_t MixRight[kMaxSliceFrames];
+StagedFrame StagingBuffer[kStagingFrames];
+uint32_t StagingFill = 0;
+
+namespace {
+
+// Bytes of the buffer from `position` on, at most `wanted`: a sample or loop that a header
+// claims runs past the buffer is cut at its end.
+int32_t WithinBuffer(uint32_t position, uint32_t wanted) {
+    if (position >= ModuleBufferSize) return 0;
+    const uint32_t room = ModuleBufferSize - position;
+    const uint32_t n = wanted < room ? wanted : room;
+    return n > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(n);
+}
+
+uint32_t SliceCount() {
+    const int32_t count = static_cast<int32_t>(SliceFrames);
+    if (count < 1) return 1;
+    return count > static_cast<int32_t>(kMaxSliceFrames) ? kMaxSliceFrames : static_cast<uint32_t>(count);
+}
+
+// Mixes one channel into acc; returns false when the sample ended inside the slice.
+bool MixChannel(ChannelRecord& ch, int32_t* acc, uint32_t count, uint32_t step) {
+    const int8_t* data = reinterpret_cast<const int8_t*>(ModuleBuffer) + ch.position;
+    const int32_t volume = ch.volume;
+    const uint64_t limit = static_cast<uint64_t>(count) * static_cast<uint32_t>(ch.remaining);
+    // Frame k reads byte position + (k x step) / count; the quotient and remainder are carried
+    // along instead of dividing for every frame.
+    const uint32_t wholeStep = step / count;
+    const uint32_t partStep = step % count;
+    uint32_t index = 0;
+    uint32_t part = 0;
+    uint64_t sum = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        acc[k] += (data[index] * volume) / 64;
+        sum += step;
+        if (limit <= sum) return false;
+        index += wholeStep;
+        part += partStep;
+        if (part >= count) {
+            part -= count;
+            ++index;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetMixTarget(int16_t* target) { MixTarget = target; }
+
+void MixSlice() {
+    const uint32_t count = SliceCount();
+    std::memset(MixLeft, 0, count * sizeof(int32_t));
+    std::memset(MixRight, 0, count * sizeof(int32_t));
+    for (int c = 0; c < 4; ++c) {
+        ChannelRecord& ch = ChannelState[c];
+        // A new module may be shorter than the one this channel was playing.
+        if (ch.remaining > 0) ch.remaining = WithinBuffer(ch.position, static_cast<uint32_t>(ch.remaining));
+        if (ch.remaining <= 0) continue;
+        int32_t* acc = (c == 0 || c == 3) ? MixLeft : MixRight;
+        // Period 0 (a sample started before any note) holds the channel silent where it is.
+        if (ch.period != 0) {
+            const uint32_t step = static_cast<uint32_t>(StepNumerator / static_cast<float>(ch.period));
+            if (MixChannel(ch, acc, count, step)) {
+                ch.position += step;
+                const int64_t left = static_cast<int64_t>(ch.remaining) - step;
+                ch.remaining = left < 0 ? 0 : static_cast<int32_t>(left);
+            } else {
+                ch.remaining = 0;
+            }
+            if (ch.remaining == 0 && ch.loopLength > 2) {
+                ch.position = ch.loopPosition;
+                ch.remaining = WithinBuffer(ch.loopPosition, ch.loopLength);
+            }
+        }
+        int32_t volume = static_cast<int32_t>(ch.volume) + ch.volumeSlide;
+        if (volume < 0) volume = 0;
+        if (volume > 64) volume = 64;
+        ch.volume = static_cast<uint8_t>(volume);
+    }
+    for (uint32_t k = 0; k < count; ++k) {
+        StagingBuffer[StagingFill + k].left = MixLeft[k] * 128;
+        StagingBuffer[StagingFill + k].right = MixRight[k] * 128;
+    }
+    StagingFill += count;
+    if (StagingFill > kMixBlockFrames) FlushMixBlock();
+}
+
+void FlushMixBlock() {
+    // Called with more than a block waiting; were it ever called with less, the missing
+    // frames go out as silence.
+    const uint32_t have = StagingFill < kMixBlockFrames ? StagingFill : kMixBlockFrames;
+    if (MixTarget) {
+        for (uint32_t k = 0; k < kMixBlockFrames; ++k) {
+            const StagedFrame f = k < have ? StagingBuffer[k] : StagedFrame{0, 0};
+            // Low 16 bits, no saturation: volumes up to 64 always fit.
+            MixTarget[2 * k] = static_cast<int16_t>(static_cast<uint16_t>(f.left));
+            MixTarget[2 * k + 1] = static_cast<int16_t>(static_cast<uint16_t>(f.right));
+        }
+    }
+    StagingFill -= have;
+    std::memmove(StagingBuffer, StagingBuffer + have, StagingFill * sizeof(StagedFrame));
+    BlockDone += 1;
+}
+
+void RefillMusic() {
+    if (!StreamRefillDue(&MusicStream)) return;
+    SetMixTarget(static_cast<int16_t*>(MusicStream.lockedPtr1));
+    BlockDone = 0;
+    while (BlockDone == 0) {
+        SequencerSlice();
+        MixSlice();
+    }
+    UnlockVoice(&MusicStream, 0);
+}

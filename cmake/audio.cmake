@@ -4,3 +4,24 @@
 add_executable(modrender tools/modrender.cpp)
 target_link_libraries(modrender PRIVATE zem_headless)
 set_target_properties(modrender PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(ZEM_FUZZ)
+  # Each fuzzer starts from its seeds and writes what it finds into a folder of the build.
+  # A module input plays 2000 slices, so it gets fewer runs than an effect file.
+  set(ZEM_FUZZ_RUNS_module 400)
+  set(ZEM_FUZZ_RUNS_wav 20000)
+  foreach(name module wav)
+    add_executable(fuzz_${name} fuzz/fuzz_${name}.cpp)
+    target_link_libraries(fuzz_${name} PRIVATE zem_headless)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz_corpus/${name})
+    add_test(NAME fuzz_${name}
+      COMMAND fuzz_${name} -runs=${ZEM_FUZZ_RUNS_${name}} -seed=1 -max_len=65536
+        ${CMAKE_BINARY_DIR}/fuzz_corpus/${name} ${CMAKE_SOURCE_DIR}/tests/corpus/${name})
+  endforeach()
+endif()
+
+if(ZEM_BENCH AND benchmark_FOUND)
+  add_executable(bench_audio bench/bench_audio.cpp)
+  target_link_libraries(bench_audio PRIVATE zem_headless benchmark::benchmark)
+endif()

@@ -2,8 +2,9 @@
 // block by block as the music stream asks for them, and writes 16-bit stereo 11025 Hz WAV.
 // Without SECONDS it stops once the song has gone back to its first position (at most 10 minutes).
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 #include <vector>
 
 #include "audio/modplayer.h"
@@ -14,30 +15,24 @@ namespace {
 constexpr uint32_t kRate = 11025;
 constexpr uint64_t kCapFrames = 10ull * 60 * kRate;
 
-void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void PutLe(uint8_t* at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-bool WriteWav(const char* path, const std::vector<int16_t>& samples) {
-    std::vector<uint8_t> out;
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    PutLe(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);  // PCM
-    PutLe(out, 2, 2);
-    PutLe(out, kRate, 4);
-    PutLe(out, kRate * 4, 4);
-    PutLe(out, 4, 2);
-    PutLe(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    PutLe(out, dataBytes, 4);
-    for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+void WavHeader(uint8_t h[44], uint32_t frames) {
+    const uint32_t dataBytes = frames * 4;
+    std::memcpy(h, "RIFF", 4);
+    PutLe(h + 4, 36 + dataBytes, 4);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    PutLe(h + 16, 16, 4);
+    PutLe(h + 20, 1, 2);  // PCM
+    PutLe(h + 22, 2, 2);
+    PutLe(h + 24, kRate, 4);
+    PutLe(h + 28, kRate * 4, 4);
+    PutLe(h + 32, 4, 2);
+    PutLe(h + 34, 16, 2);
+    std::memcpy(h + 36, "data", 4);
+    PutLe(h + 40, dataBytes, 4);
 }
 
 }  // namespace
@@ -72,25 +67,41 @@ int main(int argc, char** argv) {
     }
     StartModule();
 
-    std::vector<int16_t> out;
+    std::FILE* f = std::fopen(argv[2], "wb");
+    if (!f) {
+        std::fprintf(stderr, "modrender: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    uint8_t header[44];
+    WavHeader(header, 0);
+    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+
+    // Blocks are written as they are mixed; the sizes in the header follow at the end.
     std::vector<int16_t> block(kMixBlockFrames * 2);
-    while (out.size() / 2 < wanted) {
+    std::vector<uint8_t> bytes(block.size() * 2);
+    uint64_t frames = 0;
+    while (ok && frames < wanted) {
         SetMixTarget(block.data());
         BlockDone = 0;
         while (BlockDone == 0) {
             SequencerSlice();
             MixSlice();
         }
-        out.insert(out.end(), block.begin(), block.end());
+        const uint64_t take = std::min<uint64_t>(kMixBlockFrames, wanted - frames);
+        for (size_t i = 0; i < take * 2; ++i) PutLe(&bytes[2 * i], static_cast<uint16_t>(block[i]), 2);
+        ok = std::fwrite(bytes.data(), 1, take * 4, f) == take * 4;
+        frames += take;
         if (untilLoop && SongRestarts > 0) break;
     }
-    if (out.size() / 2 > wanted) out.resize(wanted * 2);
+    WavHeader(header, static_cast<uint32_t>(frames));
+    ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, f) == sizeof header;
+    ok = std::fclose(f) == 0 && ok;
     FreeModuleBuffer();
-    if (!WriteWav(argv[2], out)) {
+    if (!ok) {
         std::fprintf(stderr, "modrender: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("%s: %.2f s%s\n", argv[2], static_cast<double>(out.size() / 2) / kRate,
+    std::printf("%s: %.2f s%s\n", argv[2], static_cast<double>(frames) / kRate,
                 untilLoop && SongRestarts == 0 ? " (cut at 10 minutes: the song did not loop)" : "");
     return 0;
 }

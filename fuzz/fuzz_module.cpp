@@ -1,0 +1,27 @@
+// Fuzz target: any bytes as a module file, parsed and played for a few thousand slices. The
+// player's state carries over from one input to the next, as it does from tune to tune.
+#include <cstddef>
+#include <cstdint>
+
+#include "audio/modplayer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static int16_t block[2 * 4096];
+    static const bool ready = [] {
+        SliceFrames = 158.0f;
+        StepNumerator = 51136.0f;
+        AllocateModuleBuffer(1024);
+        SetMixTarget(block);
+        return true;
+    }();
+    (void)ready;
+    // A few slices of the old tune after the new file is read, as a frame might mix them.
+    LoadModuleBytes(data, size);
+    for (int i = 0; i < 30; ++i) MixSlice();
+    StartModule();
+    for (int i = 0; i < 2000; ++i) {
+        SequencerSlice();
+        MixSlice();
+    }
+    return 0;
+}

@@ -85,13 +85,16 @@ int main(int argc, char** argv) {
         BlockDone = 0;
         while (BlockDone == 0) {
             SequencerSlice();
+            if (untilLoop && SongRestarts > 0 && wanted == kCapFrames) {
+                // The song is back at its start: end the file at the frame where it starts again.
+                wanted = std::min<uint64_t>(wanted, frames + StagingFill);
+            }
             MixSlice();
         }
         const uint64_t take = std::min<uint64_t>(kMixBlockFrames, wanted - frames);
         for (size_t i = 0; i < take * 2; ++i) PutLe(&bytes[2 * i], static_cast<uint16_t>(block[i]), 2);
         ok = std::fwrite(bytes.data(), 1, take * 4, f) == take * 4;
         frames += take;
-        if (untilLoop && SongRestarts > 0) break;
     }
     WavHeader(header, static_cast<uint32_t>(frames));
     ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, f) == sizeof header;

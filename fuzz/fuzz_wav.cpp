@@ -1,20 +1,16 @@
 // Fuzz target: any bytes as a sound effect file, loaded into a voice group and played.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "audio/sound.h"
 #include "platform/platform.h"
 #include "shell/app.h"
+#include "video/datasource.h"
 
 namespace {
 void IgnoreDataError(const char*, const char*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_wav_" + std::to_string(getpid()) + ".wav";
     static const bool ready = [] {
         DataErrorHandler = IgnoreDataError;
         InitSound();
@@ -23,17 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (size > 0xFFFFFFFFu) return 0;
+    // Read from memory through the same reader that opens the game's files.
+    MemoryBlock block;
+    block.data = data;
+    block.size = static_cast<uint32_t>(size);
     static VoiceGroup group;
-    LoadSound(&group, path.c_str(), 2);
+    LoadSound(&group, reinterpret_cast<const char*>(&block), 2);
     PlaySound(&group, 0);
     PlaySound(&group, 1);
     int16_t out[2 * 256];
     plat::MixPlayingBuffers(out, 256);
     DestroyVoiceGroup(&group);
-    std::remove(path.c_str());
     return 0;
 }

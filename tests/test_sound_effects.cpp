@@ -14,6 +14,7 @@
 #include "mod_builder.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
+#include "video/datasource.h"
 
 namespace {
 
@@ -173,18 +174,20 @@ struct Chunk {
     int64_t claimedSize = -1;  // the size field, when it lies
 };
 
-std::string WriteWave(const char* name, const std::vector<Chunk>& chunks, bool header = true) {
+std::vector<uint8_t> WaveBytes(const std::vector<Chunk>& chunks, bool header = true) {
     std::vector<uint8_t> bytes;
-    if (header) {
-        const char riff[] = "RIFF\0\0\0\0WAVE";
-        bytes.insert(bytes.end(), riff, riff + 12);
-    }
+    if (header) bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     for (const Chunk& c : chunks) {
         bytes.insert(bytes.end(), c.id.begin(), c.id.end());
         const uint32_t size = c.claimedSize >= 0 ? static_cast<uint32_t>(c.claimedSize) : c.body.size();
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(size >> (8 * i)));
         bytes.insert(bytes.end(), c.body.begin(), c.body.end());
     }
+    return bytes;
+}
+
+std::string WriteWave(const char* name, const std::vector<Chunk>& chunks, bool header = true) {
+    const std::vector<uint8_t> bytes = WaveBytes(chunks, header);
     const std::string path = ::testing::TempDir() + "zem_sfx_" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -275,6 +278,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadWaveCase{"halfhead.wav", {{"fmt ", FmtBody(11025, 8)}, {"da", {}}}, true, "has no data chunk", 0},
         BadWaveCase{"zero.wav", {{"data", {}}}, true, "has no sound data", 0},
         BadWaveCase{"short.wav", {{"data", {1, 2, 3}, 1000}}, true, nullptr, 3}));
+
+TEST_F(SoundTest, WaveReadsFromAMemoryBlockToo) {
+    const std::vector<uint8_t> bytes =
+        WaveBytes({{"fmt ", FmtBody(11025, 8)}, {"LIST", {1}}, {"data", {0, 255, 130}}});
+    MemoryBlock block;
+    block.data = bytes.data();
+    block.size = static_cast<uint32_t>(bytes.size());
+    VoiceGroup* g = Group();
+    LoadSound(g, reinterpret_cast<const char*>(&block), 1);
+    EXPECT_TRUE(DataErrors.empty());
+    ASSERT_EQ(g->length, 3u);
+    LockVoice(g, 0);
+    const auto* s = static_cast<const int16_t*>(g->lockedPtr1);
+    EXPECT_EQ(s[0], -32768);
+    EXPECT_EQ(s[2], 127 * 256);
+    EXPECT_EQ(s[5], 2 * 256);
+    UnlockVoice(g, 0);
+
+    // A skip far past the end of the block ends the walk there.
+    const std::vector<uint8_t> lost = WaveBytes({{"LIST", {1, 2}, 0x7FFFFFF0}, {"data", {1}}});
+    block.data = lost.data();
+    block.size = static_cast<uint32_t>(lost.size());
+    VoiceGroup* h = Group();
+    LoadSound(h, reinterpret_cast<const char*>(&block), 1);
+    ASSERT_EQ(DataErrors.size(), 1u);
+    EXPECT_EQ(DataErrors[0], "(memory): has no data chunk");
+    EXPECT_EQ(h->length, 0u);
+}
 
 TEST_F(SoundTest, MissingWaveIsReportedByName) {
     VoiceGroup* g = Group();

@@ -6,58 +6,52 @@
 
 #include "audio/sound.h"
 #include "shell/app.h"
+#include "video/datasource.h"
 
 namespace {
 
 // Longest effect we keep: about 25 minutes. Longer data chunks are cut there.
 constexpr uint32_t kMaxEffectFrames = 1u << 24;
 
-// Reads an effect file's "data" chunk into `out`. Returns the problem, or null when it worked.
-const char* ReadWaveData(const char* path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return "cannot be opened";
-    uint64_t length = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long end = std::ftell(f);
-        if (end > 0) length = static_cast<uint64_t>(end);
-    }
+// Reads the body of the "data" chunk into `out`. Returns the problem, or null when it worked.
+const char* ReadWaveData(DataSource* source, std::vector<uint8_t>& out) {
+    const long known = SourceLength(source);
+    const uint64_t length = known >= 0 ? static_cast<uint64_t>(known) : UINT64_MAX;
     // The RIFF header (tag, size, WAVE) is skipped unread; chunks follow.
     uint64_t offset = 12;
-    const char* problem = "has no data chunk";
-    while (offset + 8 <= length) {
+    if (SeekSource(source, 12, SEEK_SET) != 0) return "has no data chunk";
+    for (;;) {
         uint8_t head[8];
-        if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(head, 1, 8, f) != 8)
-            break;
+        if (offset + 8 > length || ReadSource(head, 1, 8, source) != 8) return "has no data chunk";
+        offset += 8;
         const uint32_t size = head[4] | (head[5] << 8) | (head[6] << 16) |
                               (static_cast<uint32_t>(head[7]) << 24);
-        offset += 8;
-        if (std::memcmp(head, "data", 4) != 0) {
-            // Skipped by the size field alone: an odd size is not padded to an even one.
-            offset += size;
-            continue;
+        if (std::memcmp(head, "data", 4) == 0) {
+            // A chunk that claims more than the file holds gives what is there.
+            uint64_t take = std::min<uint64_t>(size, kMaxEffectFrames);
+            if (length != UINT64_MAX) take = std::min(take, length - offset);
+            out.resize(static_cast<size_t>(take));
+            out.resize(take ? ReadSource(out.data(), 1, out.size(), source) : 0);
+            return out.empty() ? "has no sound data" : nullptr;
         }
-        // A chunk that claims more than the file holds gives what is there.
-        uint64_t take = size;
-        if (take > length - offset) take = length - offset;
-        if (take > kMaxEffectFrames) take = kMaxEffectFrames;
-        out.resize(static_cast<size_t>(take));
-        const size_t got = take ? std::fread(out.data(), 1, out.size(), f) : 0;
-        out.resize(got);
-        problem = got == 0 ? "has no sound data" : nullptr;
-        break;
+        // Skipped by the size field alone: an odd size is not padded to an even one. The walk
+        // ends at the end of the file.
+        offset += size;
+        if (offset >= length || SeekSource(source, static_cast<long>(size), SEEK_CUR) != 0)
+            return "has no data chunk";
     }
-    std::fclose(f);
-    return problem;
 }
 
 }  // namespace
 
 void LoadSound(VoiceGroup* group, const char* path, int voiceCount) {
     std::vector<uint8_t> data;
-    const char* problem = ReadWaveData(path, data);
+    DataSource* source = OpenSource(path, "rb");
+    const char* problem = source ? ReadWaveData(source, data) : "cannot be opened";
+    if (source) CloseSource(source);
     if (problem) {
         // The effect would be missing for the whole game: stop at start-up and say which file.
-        DataFileError(path, problem);
+        DataFileError(SourceName(path), problem);
         CreateVoiceGroup(group, 0, voiceCount);
         return;
     }

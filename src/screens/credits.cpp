@@ -26,13 +26,6 @@ const CreditRow CreditsTable[] = {
     {"*", nullptr},
 };
 
-struct SlideRecord {
-    float offset;
-    float speed;
-    uint8_t bounces;
-};
-
-SlideRecord Slides[4];
 int32_t CreditsFrames = 0;
 uint32_t CreditsButtons = 0;  // bit 0 leaving, bits 1-2 escape, bits 3-4 select
 constexpr int kLeaving = 0, kEscape = 1, kSelect = 3;
@@ -40,6 +33,8 @@ constexpr int kLeaving = 0, kEscape = 1, kSelect = 3;
 bool IsEnd(const char* label) { return label[0] == '*' && label[1] == '\0'; }
 
 }  // namespace
+
+SlideRecord Slides[4];
 
 void CreditsScene() {
     if (SceneFirstFrame) {

@@ -18,16 +18,17 @@ const char* const EndingLines[] = {
     "", "WE HOPE YOU ENJOYED PLAYING", "", "", "", "", "THE END", "#",
 };
 
-int32_t EndingFrames = 0;
-int32_t EndingScroll = 0;
-int32_t ScrollLimit = 0;
-int32_t HeadingY = 0;
 uint32_t EndingButtons = 0;  // bit 0 finished, bit 1 leaving, bits 2-3 escape, bits 4-5 select
 constexpr int kFinished = 0, kLeaving = 1, kEscape = 2, kSelect = 4;
 
 bool IsLast(const char* line) { return line[0] == '#' && line[1] == '\0'; }
 
 }  // namespace
+
+int32_t EndingFrames = 0;
+int32_t EndingScroll = 0;
+int32_t ScrollLimit = 0;
+int32_t HeadingY = 0;
 
 void EndingScene() {
     if (SceneFirstFrame) {

@@ -10,10 +10,11 @@
 #include "video/palette.h"
 #include "video/sprite.h"
 
+int32_t HowToFrames = 0;
+int32_t HowToScroll = 0;
+
 namespace {
 
-int32_t HowToFrames = 0;
-int32_t Scroll = 0;
 uint32_t HowToButtons = 0;  // bit 0 leaving, bits 1-2 escape, bits 3-4 select
 constexpr int kLeaving = 0, kEscape = 1, kSelect = 3;
 
@@ -27,7 +28,7 @@ void ControlLine(int32_t y, const char* label, const char* text) {
 void HowToScene() {
     if (SceneFirstFrame) {
         HowToFrames = 0;
-        Scroll = 0;
+        HowToScroll = 0;
         StartFadeIn();
         HowToButtons = 0;
         ButtonHistory::MarkHeld(HowToButtons, kEscape);
@@ -39,12 +40,12 @@ void HowToScene() {
     ButtonHistory::Step(HowToButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(HowToButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
     bool moved = false;
-    if (KeyState[DIK_UP] != 0 && Scroll > 0) {
-        --Scroll;
+    if (KeyState[DIK_UP] != 0 && HowToScroll > 0) {
+        --HowToScroll;
         moved = true;
     }
-    if (KeyState[DIK_DOWN] != 0 && Scroll < 200) {
-        ++Scroll;
+    if (KeyState[DIK_DOWN] != 0 && HowToScroll < 200) {
+        ++HowToScroll;
         moved = !moved;
     }
     if (moved && HowToFrames % 8 == 0) PlaySound(&SfxClimb, 0);
@@ -55,7 +56,7 @@ void HowToScene() {
         StartFadeOut();
     }
 
-    const int32_t d = -Scroll;
+    const int32_t d = -HowToScroll;
     const Sprite* coin = &CoinSpin[(HowToFrames & 30) / 2];
     FillRect(0, 0, 320, 200, 0);
     DrawText(&FontNormal, "HOW TO PLAY", 160, 20, 1);
@@ -76,8 +77,8 @@ void HowToScene() {
     const RECT whole{0, 0, 320, 200};
     SetClipRects(ScreenClipper, 1, &whole);
     if (HowToFrames & 16) {
-        if (Scroll > 0) DrawText(&FontNormal, "/|\\", 320, 0, 2);
-        if (Scroll < 200) DrawText(&FontNormal, "\\|/", 320, 184, 2);
+        if (HowToScroll > 0) DrawText(&FontNormal, "/|\\", 320, 0, 2);
+        if (HowToScroll < 200) DrawText(&FontNormal, "\\|/", 320, 184, 2);
     }
     DrawSprite(coin, 0, -17);
     ++HowToFrames;

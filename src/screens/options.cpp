@@ -52,10 +52,11 @@ void ApplyOptions(int32_t row) {
 // ---------------------------------------------------------------------------------------------
 // The options screen.
 
-namespace {
-
 int32_t SelectedRow = 0;
 int32_t RepeatTimer = 0;
+
+namespace {
+
 uint32_t OptionButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
 constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
 

@@ -1,5 +1,7 @@
-// Scene functions of the front end.
+// Scene functions of the front end, and the scene state tests look at.
 #pragma once
+
+#include <cstdint>
 
 void IntroScene();
 void TitleScene();
@@ -7,3 +9,31 @@ void OptionsScene();
 void HowToScene();
 void CreditsScene();
 void EndingScene();
+
+// Title menu: the highlighted entry and the credit ticker.
+extern uint8_t TitleSelection;
+extern int32_t TickerOffset;
+extern int32_t TickerPhase;
+extern int32_t TickerLine;
+
+// Options: the selected row and the key-repeat timer.
+extern int32_t SelectedRow;
+extern int32_t RepeatTimer;
+
+// How-to-play: frames since entry and how far the page is scrolled.
+extern int32_t HowToFrames;
+extern int32_t HowToScroll;
+
+// Credits: one slide record for each row that has a value.
+struct SlideRecord {
+    float offset;
+    float speed;
+    uint8_t bounces;
+};
+extern SlideRecord Slides[4];
+
+// Ending.
+extern int32_t EndingFrames;
+extern int32_t EndingScroll;
+extern int32_t ScrollLimit;
+extern int32_t HeadingY;

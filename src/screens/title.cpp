@@ -10,14 +10,15 @@
 #include "video/palette.h"
 #include "video/sprite.h"
 
-namespace {
-
-uint8_t Selection = 0;
-uint32_t TitleFlags = 0;    // bit 0 leaving, bits 1-2 escape
-uint32_t TitleButtons = 0;  // bits 0-1 up, 2-3 down, 4-5 select
+uint8_t TitleSelection = 0;
 int32_t TickerOffset = 0;
 int32_t TickerPhase = 0;
 int32_t TickerLine = 0;
+
+namespace {
+
+uint32_t TitleFlags = 0;    // bit 0 leaving, bits 1-2 escape
+uint32_t TitleButtons = 0;  // bits 0-1 up, 2-3 down, 4-5 select
 constexpr int kLeaving = 0, kEscape = 1, kUp = 0, kDown = 2, kSelect = 4;
 
 const char* const MenuEntries[5] = {"START GAME", "HOW TO PLAY", "OPTIONS", "CREDITS", "EXIT"};
@@ -25,7 +26,7 @@ const char* const MenuEntries[5] = {"START GAME", "HOW TO PLAY", "OPTIONS", "CRE
 const char* const TickerLines[] = {"CODED BY THE LOOT CREW", "PICTURES BY OUR ARTBUILD", "*"};
 
 void CarryOut() {
-    switch (Selection) {
+    switch (TitleSelection) {
         case 0:
             LivesLeft = 3;
             IslandIndex = 0;
@@ -76,7 +77,7 @@ void TitleScene() {
         TickerOffset = 0;
         TickerPhase = 0;
         TickerLine = 0;
-        Selection = 0;
+        TitleSelection = 0;
         StartFadeIn();
         TitleFlags = 0;
         TitleButtons = 0;
@@ -95,19 +96,19 @@ void TitleScene() {
     if (TitleFlags & (1u << kLeaving)) {
         if (!PaletteFader.FadeRunning) CarryOut();
     } else {
-        if (ButtonHistory::Pressed(TitleButtons, kUp) && Selection > 0) {
-            --Selection;
+        if (ButtonHistory::Pressed(TitleButtons, kUp) && TitleSelection > 0) {
+            --TitleSelection;
             PlaySound(&SfxClimb, 0);
         }
-        if (ButtonHistory::Pressed(TitleButtons, kDown) && Selection < 4) {
-            ++Selection;
+        if (ButtonHistory::Pressed(TitleButtons, kDown) && TitleSelection < 4) {
+            ++TitleSelection;
             PlaySound(&SfxClimb, 0);
         }
         if (ButtonHistory::Pressed(TitleFlags, kEscape)) {
-            if (Selection == 4) {
+            if (TitleSelection == 4) {
                 StartLeaving();
             } else {
-                Selection = 4;
+                TitleSelection = 4;
                 PlaySound(&SfxClimb, 0);
             }
         }
@@ -117,7 +118,7 @@ void TitleScene() {
     FillRect(0, 0, 320, 200, 0);
     DrawText(&FontNormal, "ZEM'S LOOT", 160, 20, 1);
     for (int i = 0; i < 5; ++i) {
-        DrawText(i == Selection ? &FontHighlight : &FontNormal, MenuEntries[i], 160, 60 + 20 * i, 1);
+        DrawText(i == TitleSelection ? &FontHighlight : &FontNormal, MenuEntries[i], 160, 60 + 20 * i, 1);
     }
     DrawText(&FontNormal, MakerLine, 320, 185, 2);
     StepTicker();

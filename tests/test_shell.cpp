@@ -1,0 +1,217 @@
+// Scene machine roles, frame pacing and activation messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/modplayer.h"
+#include "audio/sound.h"
+#include "input/keyboard.h"
+#include "platform/headless/headless.h"
+#include "shell/app.h"
+#include "shell/scenes.h"
+#include "video/display.h"
+#include "video/palette.h"
+
+namespace {
+
+std::vector<std::string> Log;
+
+std::string Role() {
+    if (SceneFirstFrame) return "setup";
+    if (SceneRunning) return "frame";
+    return "leave";
+}
+
+int32_t RequestOnFrame = -1;  // scene to request on the next frame call
+void SceneA() {
+    Log.push_back("A:" + Role());
+    if (SceneRunning && RequestOnFrame != -1) {
+        NextScene = RequestOnFrame;
+        RequestOnFrame = -1;
+    }
+}
+void SceneB() { Log.push_back("B:" + Role()); }
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        SheetSpriteCapacity = 1024;
+        InitInput();
+        InitKeyboard();
+        InitSound();
+        InitGraphics();
+        SetVideoMode(320, 200, 8);
+        InitPalette();
+        SetWaveFormat(2, 16, 11025);
+        VolumeClass = 1;
+        CreateVoiceGroup(&MusicStream, 8192, 1);
+        StartMusicStream(&MusicStream);
+        SliceFrames = 158.0f;
+        StepNumerator = 51136.0f;
+        AllocateModuleBuffer(1024);
+        saved2 = SceneTable[2];
+        saved3 = SceneTable[3];
+        SceneTable[2] = SceneA;
+        SceneTable[3] = SceneB;
+        Log.clear();
+        RequestOnFrame = -1;
+        CurrentScene = 0xFFFF;
+        SceneSwitchPending = true;
+        SceneFirstFrame = SceneRunning = false;
+        KeepRunning = true;
+        FrameRateSetting = 0;
+        LastFrameTick = 0;
+        NextScene = SCENE_TITLE;
+    }
+    void TearDown() override {
+        SceneTable[2] = saved2;
+        SceneTable[3] = saved3;
+        StopVoiceGroup(&MusicStream);
+        DestroyVoiceGroup(&MusicStream);
+        FreeModuleBuffer();
+        ShutdownGraphics();
+        ShutdownSound();
+        ShutdownInput();
+    }
+    SceneFunction saved2 = nullptr, saved3 = nullptr;
+};
+
+TEST_F(ShellTest, SwitchGivesLeaveThenSetUpWithoutServiceOrPresent) {
+    RunFrame();  // set-up of A
+    RunFrame();  // frame
+    ASSERT_EQ(headless::PresentedFrames(), 1u);
+    RequestOnFrame = SCENE_HOWTO;
+    headless::SetKey(DIK_SPACE, false);
+    RunFrame();  // frame: requests B
+    headless::SetKey(DIK_SPACE, true);
+    RunFrame();  // leave of A: the key state is not read again
+    EXPECT_EQ(KeyState[DIK_SPACE], 0);
+    RunFrame();  // set-up of B
+    EXPECT_EQ(KeyState[DIK_SPACE], 0);
+    EXPECT_EQ(headless::PresentedFrames(), 2u);
+    RunFrame();  // first frame of B
+    EXPECT_NE(KeyState[DIK_SPACE], 0);
+    EXPECT_EQ(headless::PresentedFrames(), 3u);
+    const std::vector<std::string> expected = {"A:setup", "A:frame", "A:frame", "A:leave", "B:setup", "B:frame"};
+    EXPECT_EQ(Log, expected);
+}
+
+TEST_F(ShellTest, RestartReentersTheSameScene) {
+    RunFrame();
+    RequestOnFrame = SCENE_RESTART;
+    RunFrame();
+    RunFrame();
+    RunFrame();
+    RunFrame();
+    const std::vector<std::string> expected = {"A:setup", "A:frame", "A:leave", "A:setup", "A:frame"};
+    EXPECT_EQ(Log, expected);
+    EXPECT_EQ(CurrentScene, SCENE_TITLE);
+    EXPECT_EQ(NextScene, SCENE_TITLE);
+}
+
+TEST_F(ShellTest, QuitRunsTheLeaveCallThenStops) {
+    RunFrame();
+    RequestOnFrame = SCENE_QUIT;
+    RunFrame();
+    EXPECT_TRUE(KeepRunning);
+    RunFrame();  // leave of A
+    EXPECT_TRUE(KeepRunning);
+    RunFrame();  // SCENE_QUIT becomes current
+    EXPECT_FALSE(KeepRunning);
+    EXPECT_EQ(Log.back(), "A:leave");
+}
+
+TEST_F(ShellTest, UnknownSceneRunsNothingButFramesGoOn) {
+    NextScene = 42;
+    RunFrame();
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(headless::PresentedFrames(), 2u);
+    EXPECT_TRUE(KeepRunning);
+}
+
+struct PacingCase {
+    int32_t setting;
+    uint64_t minUnits;  // 1/70000 s per frame
+    uint64_t maxUnits;
+};
+
+TEST_F(ShellTest, VerticalBlankPacingWaitsWholeBlanks) {
+    const PacingCase cases[] = {{0, 1000, 1000}, {110, 2000, 2000}, {120, 3000, 3000}, {130, 4000, 4000}};
+    RunFrame();
+    for (const PacingCase& c : cases) {
+        FrameRateSetting = c.setting;
+        RunFrame();  // settle on the new rate
+        const uint64_t t0 = headless::Now();
+        for (int i = 0; i < 5; ++i) RunFrame();
+        const uint64_t per = (headless::Now() - t0) / 5;
+        EXPECT_GE(per, c.minUnits) << "setting " << c.setting;
+        EXPECT_LE(per, c.maxUnits) << "setting " << c.setting;
+    }
+}
+
+TEST_F(ShellTest, TickPacingGivesAtLeastThePeriodInMilliseconds) {
+    const struct {
+        int32_t setting;
+        uint32_t period;
+    } cases[] = {{30, 33}, {100, 10}, {10, 100}, {50, 20}};
+    RunFrame();
+    for (const auto& c : cases) {
+        FrameRateSetting = c.setting;
+        RunFrame();
+        uint32_t last = plat::GetTickCount();
+        for (int i = 0; i < 5; ++i) {
+            RunFrame();
+            const uint32_t now = plat::GetTickCount();
+            EXPECT_GE(now - last, c.period) << "setting " << c.setting;
+            EXPECT_LE(now - last, c.period + 15) << "setting " << c.setting;  // within one blank
+            last = now;
+        }
+    }
+}
+
+TEST_F(ShellTest, PacingSurvivesTickWrapAndStaleLastTick) {
+    headless::SetTickBase(0xFFFFFF00u);  // wraps within the first half second
+    RunFrame();
+    FrameRateSetting = 30;
+    RunFrame();
+    const uint64_t t0 = headless::Now();
+    for (int i = 0; i < 20; ++i) RunFrame();
+    EXPECT_LE((headless::Now() - t0) / 20, 34u * 70 + 1000);
+
+    FrameRateSetting = 120;  // vertical-blank pacing leaves LastFrameTick alone
+    const uint32_t stale = LastFrameTick;
+    for (int i = 0; i < 40; ++i) RunFrame();
+    EXPECT_EQ(LastFrameTick, stale);
+    FrameRateSetting = 30;
+    const uint64_t t1 = headless::Now();
+    RunFrame();  // measured from the stale tick: no extra wait
+    EXPECT_EQ(headless::Now() - t1, 1000u);
+}
+
+TEST(WindowProcTest, ActivationIsIgnoredUntilStartedThenTogglesFrames) {
+    ShellStarted = false;
+    AppActive = true;
+    WindowProc(plat::MSG_ACTIVATEAPP, 0);
+    EXPECT_TRUE(AppActive);
+    ShellStarted = true;
+    WindowProc(plat::MSG_ACTIVATEAPP, 0);
+    EXPECT_FALSE(AppActive);
+    WindowProc(plat::MSG_ACTIVATEAPP, 1);
+    EXPECT_TRUE(AppActive);
+    ShellStarted = false;
+}
+
+TEST(WindowProcTest, DestroyPostsQuit) {
+    headless::Reset();
+    WindowProc(plat::MSG_DESTROY, 0);
+    plat::Message m;
+    ASSERT_TRUE(plat::PeekMessage(&m));
+    EXPECT_EQ(m.id, plat::MSG_QUIT);
+    EXPECT_EQ(m.wParam, 0u);
+}
+
+}  // namespace

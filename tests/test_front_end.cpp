@@ -1,0 +1,333 @@
+// Front-end scenes driven by scripted keys on the headless backend.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/sound.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "platform/headless/headless.h"
+#include "screens/options.h"
+#include "screens/screens.h"
+#include "shell/app.h"
+#include "shell/scenes.h"
+#include "video/display.h"
+#include "video/palette.h"
+
+namespace {
+
+const OptionRow kDefaultOptions[5] = {
+    {"SFX VOL:", 100, 0, 100, 5},   {"MUS VOL:", 100, 0, 100, 5},   {"BRIGHTNESS:", 100, 0, 200, 5},
+    {"INVERT CTRL/ALT:", 0, 0, 1, 1}, {"FRAME RATE:", 0, 0, 130, 10},
+};
+
+std::vector<std::string> TitleRoles;
+void RecordingTitle() {
+    TitleRoles.push_back(SceneFirstFrame ? "setup" : SceneRunning ? "frame" : "leave");
+    TitleScene();
+}
+
+// The game started as the entry function starts it, run one pass at a time.
+class FrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+        headless::Reset();
+        for (int i = 0; i < 5; ++i) OptionTable[i] = kDefaultOptions[i];
+        SceneFirstFrame = SceneRunning = false;
+        CurrentScene = 0xFFFF;
+        SceneSwitchPending = true;
+        KeepRunning = true;
+        AppActive = true;
+        StartUp();
+        ShellStarted = true;
+    }
+    void TearDown() override {
+        ShutDown();
+        ShellStarted = false;
+    }
+
+    static void Pass(int n = 1) {
+        for (int i = 0; i < n; ++i) RunFrame();
+    }
+    // Runs passes until the given scene has had its set-up call and its first frame call.
+    static void EnterScene(int32_t scene, int maxPasses = 1000) {
+        for (int i = 0; i < maxPasses; ++i) {
+            Pass();
+            if (CurrentScene == scene && SceneRunning) return;
+        }
+        FAIL() << "scene " << scene << " not reached";
+    }
+    // Holds a key for one frame call, then lets it go for one.
+    static void Tap(uint8_t key) {
+        headless::SetKey(key, true);
+        Pass();
+        headless::SetKey(key, false);
+        Pass();
+    }
+    // From the intro to the title menu with its fade-in done.
+    static void ToTitle() {
+        EnterScene(SCENE_INTRO);
+        Tap(DIK_SPACE);
+        EnterScene(SCENE_TITLE);
+        Pass(110);
+    }
+    // Selects a menu entry from the title and waits for its scene's first frame.
+    static void Choose(int entry, int32_t scene) {
+        while (TitleSelection < entry) Tap(DIK_DOWN);
+        while (TitleSelection > entry) Tap(DIK_UP);
+        Tap(DIK_RETURN);
+        EnterScene(scene);
+    }
+    static int ClimbVoice() { return SfxClimb.nextVoice; }
+};
+
+TEST_F(FrontEndTest, IntroHandsOverToTitleInGamePalette) {
+    EnterScene(SCENE_INTRO);
+    Pass(50);
+    uint8_t shown[256 * 4];
+    GetWorkingPalette(shown);
+    EXPECT_EQ(std::memcmp(shown, AdPalette, 3), 0);
+    Tap(DIK_ESCAPE);
+    EnterScene(SCENE_TITLE);
+    GetWorkingPalette(shown);
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(std::memcmp(shown + i * 4, GamePalette + i * 4, 3), 0) << "entry " << i;
+    }
+}
+
+TEST_F(FrontEndTest, MenuMovesWithSoundButNotPastItsEnds) {
+    ToTitle();
+    struct Step {
+        uint8_t key;
+        int selection;
+        bool sound;
+    } steps[] = {{DIK_UP, 0, false}, {DIK_DOWN, 1, true}, {DIK_DOWN, 2, true}, {DIK_DOWN, 3, true},
+                 {DIK_DOWN, 4, true}, {DIK_DOWN, 4, false}, {DIK_UP, 3, true}};
+    for (const Step& s : steps) {
+        const int voice = ClimbVoice();
+        Tap(s.key);
+        EXPECT_EQ(TitleSelection, s.selection);
+        EXPECT_EQ(ClimbVoice() != voice, s.sound);
+    }
+    headless::SetKey(DIK_UP, true);  // held: one move only
+    Pass(20);
+    headless::SetKey(DIK_UP, false);
+    Pass();
+    EXPECT_EQ(TitleSelection, 2);
+}
+
+TEST_F(FrontEndTest, EscapeGoesToExitThenEndsTheProgramAfterTheLeaveCall) {
+    ToTitle();
+    SceneFunction saved = SceneTable[SCENE_TITLE];
+    SceneTable[SCENE_TITLE] = RecordingTitle;
+    TitleRoles.clear();
+    const int voice = ClimbVoice();
+    Tap(DIK_ESCAPE);
+    EXPECT_EQ(TitleSelection, 4);
+    EXPECT_NE(ClimbVoice(), voice);
+    Tap(DIK_ESCAPE);
+    int passes = 0;
+    while (KeepRunning && passes < 300) {
+        Pass();
+        ++passes;
+    }
+    SceneTable[SCENE_TITLE] = saved;
+    EXPECT_FALSE(KeepRunning);
+    ASSERT_GE(TitleRoles.size(), 2u);
+    EXPECT_EQ(TitleRoles.back(), "leave");
+    EXPECT_EQ(CurrentScene, SCENE_QUIT);
+}
+
+TEST_F(FrontEndTest, EscapeAndSelectTogetherLeaveForExit) {
+    ToTitle();
+    headless::SetKey(DIK_ESCAPE, true);
+    headless::SetKey(DIK_SPACE, true);
+    Pass();
+    EXPECT_EQ(TitleSelection, 4);
+    EXPECT_TRUE(PaletteFader.FadeRunning);
+}
+
+TEST_F(FrontEndTest, KeyHeldIntoTheMenuSelectsOnlyWhenPressedAgain) {
+    EnterScene(SCENE_INTRO);
+    headless::SetKey(DIK_SPACE, true);
+    EnterScene(SCENE_TITLE);
+    Pass(150);
+    EXPECT_EQ(NextScene, SCENE_TITLE);
+    EXPECT_FALSE(PaletteFader.FadeRunning);
+    headless::SetKey(DIK_SPACE, false);
+    Pass();
+    headless::SetKey(DIK_SPACE, true);
+    Pass();
+    EXPECT_TRUE(PaletteFader.FadeRunning);
+}
+
+TEST_F(FrontEndTest, KeysAreIgnoredWhileFadingAndTheSceneIsRequestedOnTheFirstStillFrame) {
+    ToTitle();
+    Tap(DIK_DOWN);
+    Tap(DIK_RETURN);  // HOW TO PLAY
+    Tap(DIK_DOWN);    // ignored while fading
+    Tap(DIK_ESCAPE);  // ignored too
+    EXPECT_EQ(TitleSelection, 1);
+    std::vector<bool> runningBefore;
+    for (int i = 0; i < 200 && NextScene == SCENE_TITLE; ++i) {
+        runningBefore.push_back(PaletteFader.FadeRunning);
+        Pass();
+    }
+    ASSERT_EQ(NextScene, SCENE_HOWTO);
+    ASSERT_GE(runningBefore.size(), 2u);
+    EXPECT_FALSE(runningBefore.back());                    // requested on the first still frame
+    EXPECT_TRUE(runningBefore[runningBefore.size() - 2]);  // and not a frame earlier
+}
+
+TEST_F(FrontEndTest, TickerShowsEachLineFor159Frames) {
+    EnterScene(SCENE_INTRO);
+    Tap(DIK_SPACE);
+    EnterScene(SCENE_TITLE);
+    // The first frame call has stepped the ticker once.
+    std::vector<int> changes;
+    int line = TickerLine;
+    for (int frame = 1; frame <= 500; ++frame) {
+        Pass();
+        if (TickerLine != line) {
+            changes.push_back(frame);
+            line = TickerLine;
+        }
+    }
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes[0], 158);  // the title's 159th frame call
+    EXPECT_EQ(changes[1] - changes[0], 159);
+    EXPECT_EQ(changes[2] - changes[1], 159);
+}
+
+TEST_F(FrontEndTest, OptionRepeatsEverySixFramesAndStopsSilentlyAtLimits) {
+    ToTitle();
+    Choose(2, SCENE_OPTIONS);
+    Pass(110);
+    OptionTable[0].value = 50;
+    headless::SetKey(DIK_RIGHT, true);
+    std::vector<int> values;
+    for (int i = 0; i < 70; ++i) {
+        Pass();
+        values.push_back(OptionTable[0].value);
+    }
+    EXPECT_EQ(values[0], 55);
+    EXPECT_EQ(values[5], 55);
+    EXPECT_EQ(values[6], 60);
+    EXPECT_EQ(values[12], 65);
+    EXPECT_EQ(values.back(), 100);
+    const int jumpVoice = SfxJump.nextVoice;
+    Pass(12);
+    EXPECT_EQ(SfxJump.nextVoice, jumpVoice);  // no sound at the limit
+    headless::SetKey(DIK_RIGHT, false);
+    Pass();
+}
+
+TEST_F(FrontEndTest, FrameRateTakesEffectOnlyAfterLeaving) {
+    ToTitle();
+    Choose(2, SCENE_OPTIONS);
+    Pass(110);
+    for (int i = 0; i < 4; ++i) Tap(DIK_DOWN);
+    for (int i = 0; i < 5; ++i) Tap(DIK_RIGHT);
+    EXPECT_EQ(OptionTable[4].value, 50);
+    EXPECT_EQ(FrameRateSetting, 0);
+    Tap(DIK_ESCAPE);
+    while (NextScene == SCENE_OPTIONS) {
+        EXPECT_EQ(FrameRateSetting, 0);
+        Pass();
+    }
+    Pass();  // the leave call commits it
+    EXPECT_EQ(FrameRateSetting, 50);
+    Pass(2);
+    const uint32_t t0 = plat::GetTickCount();
+    Pass(10);
+    EXPECT_GE(plat::GetTickCount() - t0, 10u * 20);  // 50 Hz: 20 ms frames
+}
+
+// The pixels of one text row of the how-to page, right of the label column.
+std::vector<uint8_t> RowPixels(int y) {
+    std::vector<uint8_t> row;
+    const uint8_t* px = headless::FrontPixels();
+    for (int r = y; r < y + 16; ++r) row.insert(row.end(), px + r * 320 + 80, px + r * 320 + 320);
+    return row;
+}
+
+TEST_F(FrontEndTest, HowToListsControlsAsTheSwapSays) {
+    ToTitle();
+    Choose(1, SCENE_HOWTO);
+    headless::SetKey(DIK_DOWN, true);
+    Pass(160);  // scroll 160: the CTRL row at y 110, the ALT row at 130
+    headless::SetKey(DIK_DOWN, false);
+    Pass(120);
+    ASSERT_EQ(HowToScroll, 160);
+    const std::vector<uint8_t> ctrlJump = RowPixels(110), altFire = RowPixels(130);
+    EXPECT_NE(ctrlJump, altFire);
+    InvertCtrlAlt = 1;
+    Pass();
+    EXPECT_EQ(RowPixels(110), altFire);
+    EXPECT_EQ(RowPixels(130), ctrlJump);
+}
+
+TEST_F(FrontEndTest, HowToScrollStopsAt200WithTheClimbSoundEveryEighthFrame) {
+    ToTitle();
+    Choose(1, SCENE_HOWTO);
+    headless::SetKey(DIK_DOWN, true);
+    int sounds = 0;
+    for (int i = 0; i < 230; ++i) {
+        const int v = ClimbVoice();
+        Pass();
+        sounds += ClimbVoice() != v;
+    }
+    EXPECT_EQ(HowToScroll, 200);
+    EXPECT_EQ(sounds, 25);
+}
+
+TEST_F(FrontEndTest, CreditsSlideInAndRestAfterThreeBounces) {
+    ToTitle();
+    Choose(3, SCENE_CREDITS);
+    for (const SlideRecord& s : Slides) {
+        EXPECT_GE(s.offset, 0.0f);
+        EXPECT_LE(s.offset, 439.0f);
+    }
+    int landings[4] = {};
+    for (int i = 0; i < 400; ++i) {
+        float before[4];
+        for (int k = 0; k < 4; ++k) before[k] = Slides[k].offset;
+        Pass();
+        for (int k = 0; k < 4; ++k) landings[k] += before[k] != 0.0f && Slides[k].offset == 0.0f;
+    }
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(Slides[k].bounces, 0);
+        EXPECT_EQ(Slides[k].offset, 0.0f);
+        EXPECT_EQ(landings[k], 3);
+    }
+}
+
+TEST_F(FrontEndTest, EndingScrollsToItsRestAndThenLeavesOnAKey) {
+    ToTitle();
+    NextScene = SCENE_ENDING;  // as after the fifth island
+    EnterScene(SCENE_ENDING);
+    EXPECT_EQ(ScrollLimit, 540);
+    const int s0 = EndingScroll;
+    Pass(10);
+    EXPECT_EQ(EndingScroll - s0, 5);  // one pixel every second frame
+    headless::SetKey(DIK_SPACE, true);
+    const int s1 = EndingScroll;
+    Pass(10);
+    EXPECT_EQ(EndingScroll - s1, 20);  // two a frame while held, without leaving
+    headless::SetKey(DIK_SPACE, false);
+    while (EndingScroll < 540) Pass();
+    EXPECT_EQ(EndingScroll, 540);
+    EXPECT_EQ(150 - EndingScroll + 20 * 23, 70);  // THE END rests at y 70
+    Pass(30);
+    EXPECT_EQ(HeadingY, -20);
+    EXPECT_EQ(EndingScroll, 540);
+    Tap(DIK_ESCAPE);
+    EnterScene(SCENE_TITLE);
+}
+
+}  // namespace

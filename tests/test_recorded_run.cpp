@@ -1,0 +1,146 @@
+// A whole recorded run through the front end, its screens compared with stored reference images.
+//
+// Set ZEM_UPDATE_REFERENCE=1 to rewrite the references after an intended change of any screen;
+// every run also leaves PNG copies of the checkpoints in the build folder for looking at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "screens/options.h"
+#include "shell/app.h"
+
+namespace {
+
+struct Shot {
+    std::vector<uint8_t> pixels;  // 320 x 200 indices
+    std::vector<uint8_t> palette;  // 256 x 3 shown colours
+};
+
+Shot TakeShot() {
+    Shot s;
+    s.pixels.assign(headless::FrontPixels(), headless::FrontPixels() + 320 * 200);
+    const uint8_t* p = headless::HardwarePalette();
+    for (int i = 0; i < 256; ++i) s.palette.insert(s.palette.end(), {p[i * 4], p[i * 4 + 1], p[i * 4 + 2]});
+    return s;
+}
+
+void Put16(std::vector<uint8_t>& v, uint32_t x) { v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)}); }
+void Put32(std::vector<uint8_t>& v, uint32_t x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
+
+// An 8-bit bottom-up BMP: any image viewer opens the references.
+bool WriteShot(const std::string& path, const Shot& s) {
+    std::vector<uint8_t> b{'B', 'M'};
+    Put32(b, 14 + 40 + 1024 + 64000);
+    Put32(b, 0);
+    Put32(b, 14 + 40 + 1024);
+    Put32(b, 40);
+    Put32(b, 320);
+    Put32(b, 200);
+    Put16(b, 1);
+    Put16(b, 8);
+    for (int i = 0; i < 6; ++i) Put32(b, i == 4 ? 256 : 0);
+    for (int i = 0; i < 256; ++i) b.insert(b.end(), {s.palette[i * 3 + 2], s.palette[i * 3 + 1], s.palette[i * 3], 0});
+    for (int y = 199; y >= 0; --y) b.insert(b.end(), s.pixels.begin() + y * 320, s.pixels.begin() + y * 320 + 320);
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return static_cast<bool>(f);
+}
+
+bool ReadShot(const std::string& path, Shot& s) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (b.size() != 14 + 40 + 1024 + 64000) return false;
+    s.palette.clear();
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* q = &b[54 + i * 4];
+        s.palette.insert(s.palette.end(), {q[2], q[1], q[0]});
+    }
+    s.pixels.assign(64000, 0);
+    for (int y = 0; y < 200; ++y) std::memcpy(&s.pixels[y * 320], &b[1078 + (199 - y) * 320], 320);
+    return true;
+}
+
+void SavePng(const std::string& path, const Shot& s) {
+    std::vector<uint8_t> rgb;
+    for (uint8_t i : s.pixels) rgb.insert(rgb.end(), {s.palette[i * 3], s.palette[i * 3 + 1], s.palette[i * 3 + 2]});
+    headless::WritePng(path, 320, 200, rgb);
+}
+
+TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    headless::Reset();
+    const OptionRow defaults[5] = {{"SFX VOL:", 100, 0, 100, 5}, {"MUS VOL:", 100, 0, 100, 5},
+                                   {"BRIGHTNESS:", 100, 0, 200, 5}, {"INVERT CTRL/ALT:", 0, 0, 1, 1},
+                                   {"FRAME RATE:", 0, 0, 130, 10}};
+    for (int i = 0; i < 5; ++i) OptionTable[i] = defaults[i];
+
+    std::vector<headless::KeyEvent> script;
+    auto tap = [&](uint32_t frame, uint8_t key) {
+        script.push_back({frame, key, true});
+        script.push_back({frame + 2, key, false});
+    };
+    tap(80, 57);  // intro: Space
+    tap(330, 208);  // title: Down, Down, Return: OPTIONS
+    tap(334, 208);
+    tap(340, 28);
+    tap(560, 203);  // SFX VOL 100 -> 90
+    tap(566, 203);
+    tap(572, 208);  // down to BRIGHTNESS
+    tap(576, 208);
+    tap(580, 203);  // 100 -> 90
+    tap(630, 1);    // back to the title
+    tap(850, 208);  // HOW TO PLAY
+    tap(856, 28);
+    script.push_back({1000, 208, true});  // scroll the page 100 pixels
+    script.push_back({1100, 208, false});
+    tap(1130, 1);
+    for (uint32_t f : {1300u, 1304u, 1308u}) tap(f, 208);  // CREDITS
+    tap(1314, 28);
+    tap(1660, 1);
+    tap(1900, 1);  // EXIT highlighted
+    tap(1910, 1);  // and chosen
+    headless::SetKeyScript(script);
+
+    const std::map<uint32_t, std::string> checkpoints = {
+        {60, "intro"}, {320, "title"}, {620, "options"}, {1120, "howto"}, {1650, "credits"}, {1905, "title-exit"}};
+    std::map<std::string, Shot> shots;
+    headless::SetFrameHook([&](uint32_t frame) {
+        auto it = checkpoints.find(frame);
+        if (it != checkpoints.end()) shots[it->second] = TakeShot();
+    });
+    headless::SetFrameLimit(3000);
+    EXPECT_EQ(ZemMain(), 0);
+    EXPECT_LT(headless::PresentedFrames(), 2200u);  // ended by EXIT, not by the limit
+    headless::SetFrameHook(nullptr);
+
+    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
+    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
+    for (const auto& [frame, name] : checkpoints) {
+        ASSERT_TRUE(shots.count(name)) << name;
+        const Shot& got = shots[name];
+        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
+        if (update) {
+            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
+            continue;
+        }
+        Shot want;
+        ASSERT_TRUE(ReadShot(refDir + name + ".bmp", want)) << "missing reference " << name;
+        int differing = 0;
+        for (size_t i = 0; i < got.pixels.size(); ++i) {
+            differing += want.palette[want.pixels[i] * 3] != got.palette[got.pixels[i] * 3] ||
+                         want.palette[want.pixels[i] * 3 + 1] != got.palette[got.pixels[i] * 3 + 1] ||
+                         want.palette[want.pixels[i] * 3 + 2] != got.palette[got.pixels[i] * 3 + 2];
+        }
+        EXPECT_EQ(differing, 0) << name << " at frame " << frame << " differs from its reference";
+    }
+}
+
+}  // namespace

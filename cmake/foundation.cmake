@@ -3,3 +3,8 @@ if(ZEM_BENCH AND benchmark_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/src/platform/pag
   add_executable(bench_frame bench/bench_frame.cpp)
   target_link_libraries(bench_frame PRIVATE zem_headless benchmark::benchmark)
 endif()
+
+# The game on the headless backend, driven by a key script: screenshots and captured sound.
+add_executable(zemrun tools/zemrun.cpp)
+target_link_libraries(zemrun PRIVATE zem_headless)
+set_target_properties(zemrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,300 @@
+#include "effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "synth.h"
+#include "wav.h"
+
+namespace snd {
+
+namespace {
+
+constexpr double kRate = 11025.0;
+
+size_t Frames(double seconds) { return static_cast<size_t>(seconds * kRate); }
+
+// Band-limited square/pulse by its harmonics below 5 kHz; phase in cycles.
+double Pulse(double phase, double freq, double duty) {
+    double v = 0;
+    for (int k = 1; k * freq < 5000.0; ++k) v += std::sin(kPi * k * duty) / k * std::cos(2 * kPi * k * phase);
+    return v * 1.6;
+}
+
+void Finish(std::vector<float>& v, double peak) {
+    double m = 1e-9;
+    for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
+    for (float& x : v) x = static_cast<float>(x / m * peak);
+    size_t fade = std::min<size_t>(v.size(), 40);
+    for (size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= static_cast<float>(double(i) / fade);
+    for (size_t i = 0; i < 8 && i < v.size(); ++i) v[i] *= static_cast<float>(i / 8.0);
+}
+
+// A rung under the foot: two short damped partials, kept soft since it repeats a lot.
+std::vector<float> Climb() {
+    std::vector<float> v(Frames(0.05));
+    Noise rng(11);
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        double x = 0.8 * std::sin(2 * kPi * 1450 * t) * std::exp(-t / 0.009) +
+                   0.5 * std::sin(2 * kPi * 2380 * t) * std::exp(-t / 0.005) +
+                   0.25 * rng.Next() * std::exp(-t / 0.0015);
+        v[i] = static_cast<float>(x);
+    }
+    Finish(v, 0.42);
+    return v;
+}
+
+std::vector<float> Jump() {
+    std::vector<float> v(Frames(0.17));
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        double f = 300.0 * std::pow(2.0, std::min(t, 0.13) / 0.13 * 1.45);
+        phase += f / kRate;
+        double env = std::min(1.0, t / 0.004) * (t < 0.11 ? 1.0 : std::exp(-(t - 0.11) / 0.025));
+        v[i] = static_cast<float>(Pulse(phase, f, 0.3) * env);
+    }
+    Finish(v, 0.62);
+    return v;
+}
+
+// Two bright bell notes a fourth apart.
+std::vector<float> Coin() {
+    std::vector<float> v(Frames(0.42));
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        double f = t < 0.065 ? 987.77 : 1318.51;
+        double tn = t < 0.065 ? t : t - 0.065;
+        double env = t < 0.065 ? std::exp(-tn / 0.2) : std::exp(-tn / 0.11);
+        double x = std::sin(2 * kPi * f * tn) + 0.35 * std::sin(2 * kPi * f * 2 * tn) * std::exp(-tn / 0.04) +
+                   0.18 * std::sin(2 * kPi * f * 3 * tn) * std::exp(-tn / 0.02);
+        v[i] = static_cast<float>(x * env * std::min(1.0, tn / 0.002));
+    }
+    Finish(v, 0.72);
+    return v;
+}
+
+// A falling zap with a burst of hiss on the front.
+std::vector<float> Fire() {
+    std::vector<float> v(Frames(0.2));
+    Noise rng(23);
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        double f = 220.0 + 1700.0 * std::exp(-t / 0.045);
+        phase += f / kRate;
+        double env = std::exp(-t / 0.09);
+        double x = Pulse(phase, f, 0.5) * env + 0.5 * rng.Next() * std::exp(-t / 0.012);
+        v[i] = static_cast<float>(x);
+    }
+    Finish(v, 0.6);
+    return v;
+}
+
+// A landing: a short low thump under a puff of dull noise.
+std::vector<float> Drop() {
+    std::vector<float> v(Frames(0.16));
+    Noise rng(5);
+    Svf lp;
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        double f = 55.0 + 95.0 * std::exp(-t / 0.025);
+        phase += f / kRate;
+        lp.Run(rng.Next(), 900, 0.7, kRate);
+        double x = std::sin(2 * kPi * phase) * std::exp(-t / 0.05) + 0.6 * lp.low * std::exp(-t / 0.02);
+        v[i] = static_cast<float>(std::tanh(1.6 * x));
+    }
+    Finish(v, 0.8);
+    return v;
+}
+
+// Enemy destroyed: a crunchy burst whose brightness falls away, over a dropping tone.
+std::vector<float> Mash1() {
+    std::vector<float> v(Frames(0.48));
+    Noise rng(77);
+    Svf lp;
+    double phase = 0;
+    double held = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        if (i % 3 == 0) held = rng.Next();  // coarse noise for grit
+        double cut = 250.0 + 3800.0 * std::exp(-t / 0.08);
+        lp.Run(held, cut, 1.1, kRate);
+        double f = 70.0 + 330.0 * std::exp(-t / 0.06);
+        phase += f / kRate;
+        double tone = Pulse(phase, f, 0.5) * std::exp(-t / 0.12);
+        double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.16);
+        v[i] = static_cast<float>(std::tanh(1.8 * (lp.low * env * 1.3 + 0.45 * tone)));
+    }
+    Finish(v, 0.85);
+    return v;
+}
+
+// Enemy hit: a short bonk.
+std::vector<float> Mash2() {
+    std::vector<float> v(Frames(0.12));
+    Noise rng(31);
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kRate;
+        double f = 240.0 + 380.0 * std::exp(-t / 0.03);
+        phase += f / kRate;
+        double x = Pulse(phase, f, 0.4) * std::exp(-t / 0.045) + 0.6 * rng.Next() * std::exp(-t / 0.006);
+        v[i] = static_cast<float>(x);
+    }
+    Finish(v, 0.72);
+    return v;
+}
+
+// ---- Voice: a glottal source through four formant resonators, run at four times the output
+// rate and filtered down, so the pulse edges do not fold over.
+
+struct VoiceFrame {
+    double t;                 // seconds
+    double f0;                // pitch, Hz
+    double amp;               // 0..1
+    double f1, f2, f3, f4;    // formants, Hz
+    double b1, b2;            // bandwidths of the first two, Hz
+    double breath;            // aspiration noise level
+};
+
+struct Resonator {
+    double y1 = 0, y2 = 0;
+    double Run(double x, double f, double bw, double rate) {
+        double c = -std::exp(-2 * kPi * bw / rate);
+        double b = 2 * std::exp(-kPi * bw / rate) * std::cos(2 * kPi * f / rate);
+        double a = 1 - b - c;
+        double y = a * x + b * y1 + c * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+VoiceFrame Interp(const std::vector<VoiceFrame>& k, double t) {
+    if (t <= k.front().t) return k.front();
+    for (size_t i = 1; i < k.size(); ++i) {
+        if (t <= k[i].t) {
+            const VoiceFrame& a = k[i - 1];
+            const VoiceFrame& b = k[i];
+            double u = (t - a.t) / (b.t - a.t);
+            u = u * u * (3 - 2 * u);  // smooth glides between targets
+            auto m = [u](double x, double y) { return x + (y - x) * u; };
+            return {t, m(a.f0, b.f0), m(a.amp, b.amp), m(a.f1, b.f1), m(a.f2, b.f2), m(a.f3, b.f3),
+                    m(a.f4, b.f4), m(a.b1, b.b1), m(a.b2, b.b2), m(a.breath, b.breath)};
+        }
+    }
+    return k.back();
+}
+
+std::vector<float> Voice(const std::vector<VoiceFrame>& keys, uint32_t seed) {
+    const int over = 4;
+    const double rate = kRate * over;
+    double len = keys.back().t;
+    size_t n = static_cast<size_t>(len * rate);
+    Noise rng(seed);
+    Resonator r1, r2, r3, r4;
+    Svf aa1, aa2, breathLp;
+    double phase = 0, prevFlow = 0, prevOut = 0;
+    std::vector<float> out;
+    double acc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double t = i / rate;
+        VoiceFrame k = Interp(keys, t);
+        double vib = 1.0 + 0.018 * std::sin(2 * kPi * 5.2 * t) * std::min(1.0, t / 0.2);
+        double jitter = 1.0 + 0.004 * rng.Next();
+        phase += k.f0 * vib * jitter / rate;
+        double ph = phase - std::floor(phase);
+        // Rosenberg pulse: a slow opening and a quick closing, whose sharp edge gives the
+        // voice its upper harmonics.
+        const double rise = 0.45, fall = 0.14;
+        double flow = 0;
+        if (ph < rise) flow = 0.5 * (1 - std::cos(kPi * ph / rise));
+        else if (ph < rise + fall) flow = std::cos(0.5 * kPi * (ph - rise) / fall);
+        double src = (flow - prevFlow) * rate / (k.f0 * 6.0);  // radiated: the flow's slope
+        prevFlow = flow;
+        breathLp.Run(rng.Next(), 2500, 0.6, rate);
+        src = src * k.amp + k.breath * k.amp * breathLp.band * 0.4;
+        double x = r1.Run(src, k.f1, k.b1, rate);
+        x = r2.Run(x, k.f2, k.b2, rate);
+        x = r3.Run(x, k.f3, 180, rate);
+        x = r4.Run(x, k.f4, 260, rate);
+        // Lift the highs (the resonators are normalised at DC) so the vowel stays clear.
+        double lifted = x - 0.93 * prevOut;
+        prevOut = x;
+        aa1.Run(lifted, 4300, 0.7, rate);
+        aa2.Run(aa1.low, 4300, 0.7, rate);
+        acc = aa2.low;
+        if (i % over == 0) out.push_back(static_cast<float>(acc));
+    }
+    return out;
+}
+
+// The hurt cry: a falling, slightly rounded "aww".
+std::vector<float> Awww() {
+    std::vector<VoiceFrame> k = {
+        {0.00, 330, 0.0, 650, 1050, 2600, 3500, 90, 110, 0.6},
+        {0.04, 345, 1.0, 720, 1120, 2650, 3550, 90, 110, 0.25},
+        {0.18, 330, 1.0, 700, 1050, 2600, 3500, 90, 110, 0.15},
+        {0.42, 260, 0.85, 620, 950, 2550, 3450, 90, 110, 0.15},
+        {0.58, 215, 0.45, 520, 880, 2500, 3400, 100, 120, 0.2},
+        {0.68, 200, 0.0, 480, 850, 2500, 3400, 110, 120, 0.3},
+    };
+    std::vector<float> v = Voice(k, 41);
+    Finish(v, 0.9);
+    return v;
+}
+
+// The dismayed "oh no": a rounded "oh", a nasal murmur, and a long falling "no".
+std::vector<float> Ono() {
+    std::vector<VoiceFrame> k = {
+        {0.00, 300, 0.0, 560, 950, 2500, 3400, 80, 90, 0.5},
+        {0.04, 320, 1.0, 560, 950, 2550, 3450, 80, 90, 0.2},
+        {0.20, 300, 0.95, 470, 850, 2500, 3400, 80, 90, 0.1},
+        {0.27, 285, 0.7, 400, 820, 2450, 3350, 90, 100, 0.1},
+        {0.31, 275, 0.28, 260, 1300, 2400, 3300, 200, 300, 0.05},  // the n: closed mouth, quiet
+        {0.38, 270, 0.3, 260, 1250, 2400, 3300, 200, 300, 0.05},
+        {0.45, 265, 1.0, 540, 950, 2500, 3400, 80, 90, 0.1},
+        {0.70, 225, 0.9, 480, 860, 2450, 3350, 80, 90, 0.12},
+        {0.92, 180, 0.45, 420, 800, 2400, 3300, 90, 100, 0.2},
+        {1.02, 165, 0.0, 400, 780, 2400, 3300, 100, 110, 0.3},
+    };
+    std::vector<float> v = Voice(k, 43);
+    Finish(v, 0.9);
+    return v;
+}
+
+}  // namespace
+
+const std::vector<Effect>& Effects() {
+    static const std::vector<Effect> list = {
+        {"climb.wav", Climb}, {"jump.wav", Jump}, {"coin.wav", Coin},   {"awww.wav", Awww},   {"fire.wav", Fire},
+        {"drop.wav", Drop},   {"ono.wav", Ono},   {"mash1.wav", Mash1}, {"mash2.wav", Mash2},
+    };
+    return list;
+}
+
+std::vector<uint8_t> ToUnsigned8(const std::vector<float>& wave) {
+    std::vector<uint8_t> out(wave.size());
+    for (size_t i = 0; i < wave.size(); ++i)
+        out[i] = static_cast<uint8_t>(std::clamp(128L + std::lround(wave[i] * 127.0), 0L, 255L));
+    if (out.size() & 1) out.push_back(128);
+    return out;
+}
+
+bool WriteEffects(const std::string& outDir) {
+    for (const Effect& e : Effects()) {
+        std::vector<uint8_t> pcm = ToUnsigned8(e.render());
+        std::string path = outDir + "/" + e.file;
+        if (!WriteBytes(path, EncodeWav(pcm.data(), static_cast<uint32_t>(pcm.size()), 1, 8, 11025))) {
+            std::fprintf(stderr, "soundbuild: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace snd

@@ -1,0 +1,415 @@
+#include "tune.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "synth.h"
+
+namespace snd {
+
+namespace {
+
+struct Row {
+    int note = -1;      // MIDI note, -1 for none
+    std::string inst;   // empty: none (or the track's default for a note)
+    int effect = -1;    // -1: none
+    int param = 0;
+    bool release = false;
+    bool Empty() const { return note < 0 && inst.empty() && effect < 0 && !release; }
+};
+
+struct Instrument {
+    std::string name;
+    Params params;
+    bool drum = false;
+    bool used = false;
+    std::set<int> notes;
+    // Pitched instruments get one sample per zone of notes, each rendered at its top note, so
+    // every note plays near its own sample's rate and keeps its tone and tuning.
+    struct Zone {
+        int low = 0, top = 0, slot = 0;
+    };
+    std::vector<Zone> zones;
+    const Zone& ZoneFor(int note) const {
+        for (const Zone& z : zones)
+            if (note <= z.top) return z;
+        return zones.back();
+    }
+};
+
+struct Statement {
+    int line = 0;
+    std::vector<std::string> words;
+};
+
+std::vector<Statement> SplitStatements(const std::string& src) {
+    std::vector<Statement> out;
+    std::istringstream in(src);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        // '#' opens a comment at the start of a line or after white space (C#4 is a note).
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line.erase(i);
+                break;
+            }
+        }
+        bool cont = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+        std::istringstream ws(line);
+        std::string w;
+        std::vector<std::string> words;
+        while (ws >> w) words.push_back(w);
+        if (words.empty()) continue;
+        if (cont && !out.empty()) {
+            out.back().words.insert(out.back().words.end(), words.begin(), words.end());
+        } else {
+            out.push_back({lineNo, words});
+        }
+    }
+    return out;
+}
+
+bool ParseNote(const std::string& s, size_t& i, int& midi) {
+    static const int base[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (i >= s.size() || s[i] < 'A' || s[i] > 'G') return false;
+    int n = base[s[i] - 'A'];
+    ++i;
+    if (i < s.size() && s[i] == '#') { ++n; ++i; }
+    else if (i < s.size() && s[i] == 'b') { --n; ++i; }
+    if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    int oct = s[i] - '0';
+    ++i;
+    midi = (oct + 1) * 12 + n;
+    return true;
+}
+
+bool IsNameChar(char c) { return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }
+
+// One token into rows; false on a malformed token.
+bool ParseToken(const std::string& tok, const std::string& defInst, std::vector<Row>& rows) {
+    Row r;
+    size_t i = 0;
+    if (tok == "|") return true;
+    if (tok[0] == '.') {
+        i = 1;
+    } else if (tok[0] == '^') {
+        r.release = true;
+        i = 1;
+    } else if (tok[0] >= 'A' && tok[0] <= 'G') {
+        if (!ParseNote(tok, i, r.note)) return false;
+        r.inst = defInst;
+        if (i < tok.size() && tok[i] == '@') {
+            size_t j = ++i;
+            while (i < tok.size() && IsNameChar(tok[i])) ++i;
+            r.inst = tok.substr(j, i - j);
+        }
+    } else if (IsNameChar(tok[0])) {
+        size_t j = i;
+        while (i < tok.size() && IsNameChar(tok[i])) ++i;
+        r.inst = tok.substr(j, i - j);
+    }
+    if (i < tok.size() && tok[i] == '!') {
+        if (i + 4 > tok.size()) return false;
+        std::string hex = tok.substr(i + 1, 3);
+        for (char c : hex)
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        int v = static_cast<int>(std::strtol(hex.c_str(), nullptr, 16));
+        r.effect = v >> 8;
+        r.param = v & 0xFF;
+        i += 4;
+    }
+    int count = 1;
+    if (i < tok.size() && tok[i] == '*') {
+        count = std::atoi(tok.c_str() + i + 1);
+        if (count < 1) return false;
+        ++i;
+        while (i < tok.size() && std::isdigit(static_cast<unsigned char>(tok[i]))) ++i;
+    }
+    if (i != tok.size()) return false;
+    if (r.note >= 0 && r.inst.empty()) return false;
+    rows.push_back(r);
+    for (int k = 1; k < count; ++k) rows.push_back(Row{});
+    return true;
+}
+
+// The period (113..856) whose whole-byte step comes closest to the wanted one.
+int BestPeriod(double wantStep, double* centsOff) {
+    int best = 0;
+    double bestErr = 1e9;
+    for (int p = 113; p <= 856; ++p) {
+        double step = StepForPeriod(p);
+        double err = std::fabs(std::log2(step / wantStep)) * 1200.0;
+        if (err < bestErr) {
+            bestErr = err;
+            best = p;
+        }
+    }
+    if (centsOff) *centsOff = bestErr;
+    return best;
+}
+
+constexpr int kDrumPeriod = 323;  // 158 bytes a slice: drum data plays byte for byte
+
+}  // namespace
+
+bool CompileTune(const std::string& source, const std::string& fileName, Module& out,
+                 CompileReport& report, std::string& error) {
+    std::vector<Statement> stmts = SplitStatements(source);
+    std::vector<Instrument> insts;
+    std::map<std::string, size_t> instIndex;
+    std::map<std::string, std::vector<Row>> tracks;
+    std::map<std::string, std::array<std::vector<Row>, 4>> patterns;
+    std::map<std::string, int> patternNumber;
+    std::vector<std::string> patternOrder;
+    std::vector<std::string> order;
+    int rowSlices = 0, barRows = 16;
+    out = Module{};
+
+    auto fail = [&](int line, const std::string& msg) {
+        error = fileName + ":" + std::to_string(line) + ": " + msg;
+        return false;
+    };
+
+    for (const Statement& st : stmts) {
+        const auto& w = st.words;
+        const std::string& kw = w[0];
+        if (kw == "title") {
+            std::string t;
+            for (size_t i = 1; i < w.size(); ++i) t += (i > 1 ? " " : "") + w[i];
+            out.title = t.substr(0, 20);
+        } else if (kw == "rowslices" && w.size() == 2) {
+            rowSlices = std::atoi(w[1].c_str());
+        } else if (kw == "barrows" && w.size() == 2) {
+            barRows = std::atoi(w[1].c_str());
+        } else if (kw == "inst" && w.size() >= 2) {
+            Instrument in;
+            in.name = w[1];
+            for (size_t i = 2; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos) return fail(st.line, "expected key=value: " + w[i]);
+                in.params.values[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            }
+            std::string kind = in.params.Str("kind", "tone");
+            in.drum = !(kind == "tone" || kind == "fm");
+            if (instIndex.count(in.name)) return fail(st.line, "instrument defined twice: " + in.name);
+            instIndex[in.name] = insts.size();
+            insts.push_back(in);
+        } else if (kw == "track" && w.size() >= 3) {
+            std::vector<Row> rows;
+            std::string def = w[2] == "-" ? "" : w[2];
+            int barStart = 0;
+            for (size_t i = 3; i < w.size(); ++i) {
+                if (w[i] == "|") {
+                    int len = static_cast<int>(rows.size()) - barStart;
+                    if (len != barRows)
+                        return fail(st.line, "track " + w[1] + ": bar ending at token " + std::to_string(i) +
+                                                 " has " + std::to_string(len) + " rows");
+                    barStart = static_cast<int>(rows.size());
+                    continue;
+                }
+                if (!ParseToken(w[i], def, rows)) return fail(st.line, "bad token '" + w[i] + "' in track " + w[1]);
+            }
+            if (tracks.count(w[1])) return fail(st.line, "track defined twice: " + w[1]);
+            tracks[w[1]] = rows;
+        } else if (kw == "pattern" && w.size() >= 2) {
+            std::array<std::vector<Row>, 4> chans;
+            int ch = -1;
+            std::vector<Row> last;
+            for (size_t i = 2; i < w.size(); ++i) {
+                const std::string& t = w[i];
+                if (t.size() == 2 && t[1] == ':' && t[0] >= '0' && t[0] <= '3') {
+                    ch = t[0] - '0';
+                    last.clear();
+                    continue;
+                }
+                if (ch < 0) return fail(st.line, "channel number expected before " + t);
+                if (t == "-") continue;
+                if (t[0] == 'x' && t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1]))) {
+                    int n = std::atoi(t.c_str() + 1);
+                    for (int k = 1; k < n; ++k) chans[ch].insert(chans[ch].end(), last.begin(), last.end());
+                    continue;
+                }
+                if (t.rfind(".*", 0) == 0) {
+                    last.assign(std::atoi(t.c_str() + 2), Row{});
+                    chans[ch].insert(chans[ch].end(), last.begin(), last.end());
+                    continue;
+                }
+                size_t sign = t.find_first_of("+-");
+                std::string name = t.substr(0, sign);
+                int transpose = sign == std::string::npos ? 0 : std::atoi(t.c_str() + sign);
+                auto it = tracks.find(name);
+                if (it == tracks.end()) return fail(st.line, "unknown track " + name);
+                last = it->second;
+                for (Row& r : last)
+                    if (r.note >= 0) r.note += transpose;
+                chans[ch].insert(chans[ch].end(), last.begin(), last.end());
+            }
+            for (int c = 0; c < 4; ++c)
+                if (chans[c].size() > 64)
+                    return fail(st.line, "pattern " + w[1] + " channel " + std::to_string(c) + " has " +
+                                             std::to_string(chans[c].size()) + " rows");
+            if (patterns.count(w[1])) return fail(st.line, "pattern defined twice: " + w[1]);
+            patterns[w[1]] = chans;
+        } else if (kw == "order") {
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!patterns.count(w[i])) return fail(st.line, "unknown pattern " + w[i]);
+                order.push_back(w[i]);
+            }
+        } else {
+            return fail(st.line, "unknown statement " + kw);
+        }
+    }
+    if (order.empty() || order.size() > 128) return fail(0, "the order must hold 1 to 128 patterns");
+
+    // Number the patterns in order of first use; note what each instrument plays.
+    std::array<bool, 4> channelReleases{};
+    for (const std::string& name : order) {
+        if (!patternNumber.count(name)) {
+            int n = static_cast<int>(patternOrder.size());
+            patternNumber[name] = n;
+            patternOrder.push_back(name);
+        }
+    }
+    if (patternOrder.size() > 64) return fail(0, "too many patterns");
+    for (const std::string& name : patternOrder) {
+        for (int c = 0; c < 4; ++c) {
+            for (const Row& r : patterns[name][c]) {
+                if (r.release) channelReleases[c] = true;
+                if (r.inst.empty()) continue;
+                auto it = instIndex.find(r.inst);
+                if (it == instIndex.end()) return fail(0, "pattern " + name + " uses unknown instrument " + r.inst);
+                Instrument& in = insts[it->second];
+                if (!in.drum && r.note < 0) return fail(0, "instrument " + in.name + " needs a note");
+                if (in.drum && r.note >= 0) return fail(0, "drum " + in.name + " takes no note");
+                if (r.note >= 0) in.notes.insert(r.note);
+                in.used = true;
+            }
+        }
+    }
+
+    // Samples.
+    int slot = 0;
+    for (Instrument& in : insts) {
+        if (!in.used) continue;
+        int zoneSize = static_cast<int>(in.params.Num("zone", 13));
+        if (in.drum) {
+            in.zones.push_back({0, 0, 0});
+        } else {
+            for (int n : in.notes) {
+                if (in.zones.empty() || n > in.zones.back().low + zoneSize - 1) in.zones.push_back({n, n, 0});
+                in.zones.back().top = n;
+            }
+        }
+        int vol = static_cast<int>(in.params.Num("vol", 64));
+        if (vol < 0 || vol > 64) return fail(0, "instrument " + in.name + ": vol must be 0..64");
+        for (size_t zi = 0; zi < in.zones.size(); ++zi) {
+            Instrument::Zone& zone = in.zones[zi];
+            if (++slot > 31) return fail(0, "more than 31 samples in use");
+            zone.slot = slot;
+            ModSample& s = out.samples[slot - 1];
+            s.name = in.name.substr(0, 20) + (in.zones.size() > 1 ? std::to_string(zi + 1) : "");
+            s.volume = static_cast<uint8_t>(vol);
+            std::vector<float> wave;
+            if (in.drum) {
+                double rate = kOutputRate * StepForPeriod(kDrumPeriod) / kSliceFrames;
+                wave = RenderInstrument(in.params, rate, 0, 0);
+            } else {
+                double topStep = in.params.Num("topstep", 320);
+                double f = NoteFreq(zone.top);
+                wave = RenderInstrument(in.params, topStep * kSlicesPerSecond, f, f);
+            }
+            size_t maxBytes = 131070;
+            if (wave.size() > maxBytes) {
+                report.notes.push_back("warning: " + s.name + " cut to the longest sample a module holds");
+                wave.resize(maxBytes);
+                for (size_t i = 0; i < 256; ++i) wave[maxBytes - 1 - i] *= static_cast<float>(i / 256.0);
+            }
+            if (wave.size() & 1) wave.push_back(0.0f);
+            s.data.resize(wave.size());
+            for (size_t i = 0; i < wave.size(); ++i)
+                s.data[i] = static_cast<int8_t>(std::clamp(std::lround(wave[i] * 127.0), -128L, 127L));
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "%-10s slot %2d  %6zu bytes  notes %d..%d", s.name.c_str(), slot,
+                          s.data.size(), zone.low, zone.top);
+            report.notes.push_back(buf);
+        }
+    }
+
+    // Patterns.
+    out.patterns.assign(patternOrder.size(), ModPattern{});
+    for (size_t pn = 0; pn < patternOrder.size(); ++pn) {
+        ModPattern& mp = out.patterns[pn];
+        for (int c = 0; c < 4; ++c) {
+            const auto& rows = patterns[patternOrder[pn]][c];
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const Row& row = rows[r];
+                ModCell& cell = mp[r * 4 + c];
+                if (!row.inst.empty()) {
+                    const Instrument& in = insts[instIndex[row.inst]];
+                    const Instrument::Zone& zone = in.ZoneFor(row.note);
+                    cell.sample = static_cast<uint8_t>(zone.slot);
+                    if (in.drum) {
+                        cell.period = kDrumPeriod;
+                    } else {
+                        double want = in.params.Num("topstep", 320) * std::pow(2.0, (row.note - zone.top) / 12.0);
+                        double cents = 0;
+                        cell.period = static_cast<uint16_t>(BestPeriod(want, &cents));
+                        report.worstCents = std::max(report.worstCents, cents);
+                    }
+                }
+                if (row.release) {
+                    cell.effect = 0xA;
+                    cell.param = 0x0C;
+                } else if (row.effect >= 0) {
+                    static const std::string known = "56ABCDF";
+                    const char* hex = "0123456789ABCDEF";
+                    if (known.find(hex[row.effect]) == std::string::npos)
+                        return fail(0, "pattern " + patternOrder[pn] + ": the player ignores effect " + hex[row.effect]);
+                    if (row.effect == 0xC && row.param > 64) return fail(0, "volume above 64");
+                    cell.effect = static_cast<uint8_t>(row.effect);
+                    cell.param = static_cast<uint8_t>(row.param);
+                } else if (channelReleases[c] && !row.inst.empty()) {
+                    // After a release the channel's slide stays down; a rising slide on every
+                    // note holds it at full volume again.
+                    cell.effect = 0xA;
+                    cell.param = 0x10;
+                }
+            }
+        }
+    }
+
+    // Exact row timing: choose a speed and tempo whose row length is a whole number of slices.
+    if (rowSlices) {
+        int speed = 0, tempo = 0;
+        for (int s = 6; s <= 31 && !speed; ++s)
+            for (int t = 32; t <= 255; ++t)
+                if (s * 138240 % t == 0 && s * 138240 / t == 1024 * (rowSlices - 1)) {
+                    speed = s;
+                    tempo = t;
+                    break;
+                }
+        if (!speed) return fail(0, "no speed and tempo give " + std::to_string(rowSlices) + " slices a row");
+        ModPattern& first = out.patterns[0];
+        int placed = 0;
+        for (int c = 0; c < 4 && placed < 2; ++c) {
+            ModCell& cell = first[c];
+            if (cell.effect != 0 || cell.param != 0) continue;
+            cell.effect = 0xF;
+            cell.param = static_cast<uint8_t>(placed == 0 ? speed : tempo);
+            ++placed;
+        }
+        if (placed < 2) return fail(0, "the first row needs two cells free of effects for the row timing");
+    }
+
+    for (const std::string& name : order) out.order.push_back(static_cast<uint8_t>(patternNumber[name]));
+    report.loopSeconds = FirstLoopSeconds(WriteModule(out));
+    return true;
+}
+
+}  // namespace snd

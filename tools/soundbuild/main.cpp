@@ -1,6 +1,7 @@
 // soundbuild: makes the game's sound data.
 //   soundbuild effects OUTDIR            the nine effects as 8-bit mono WAV files
-//   soundbuild tune IN.tune OUT.mod      compile a tune
+//   soundbuild tune IN.tune OUT.mod [-q | -list]
+//                                        compile a tune (quietly, or listing its notes)
 //   soundbuild render IN.mod OUT.wav [LOOPS [CHANNELMASK]]
 //                                        play a module by the game's rules into a 16-bit
 //                                        stereo WAV (default: one loop plus three seconds)
@@ -18,12 +19,13 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: soundbuild effects OUTDIR\n"
-                 "       soundbuild tune IN.tune OUT.mod [-q]\n"
+                 "       soundbuild tune IN.tune OUT.mod [-q | -list]\n"
                  "       soundbuild render IN.mod OUT.wav [LOOPS [CHANNELMASK]]\n");
     return 2;
 }
 
-int Tune(const std::string& in, const std::string& outPath, bool quiet) {
+int Tune(const std::string& in, const std::string& outPath, const std::string& flag) {
+    bool quiet = flag == "-q";
     std::vector<uint8_t> src;
     if (!snd::ReadBytes(in, src)) {
         std::fprintf(stderr, "soundbuild: cannot read %s\n", in.c_str());
@@ -40,6 +42,10 @@ int Tune(const std::string& in, const std::string& outPath, bool quiet) {
     if (!snd::WriteBytes(outPath, bytes)) {
         std::fprintf(stderr, "soundbuild: cannot write %s\n", outPath.c_str());
         return 1;
+    }
+    if (flag == "-list") {
+        for (const std::string& n : report.listing) std::printf("%s\n", n.c_str());
+        return 0;
     }
     if (!quiet) {
         for (const std::string& n : report.notes) std::printf("  %s\n", n.c_str());
@@ -76,7 +82,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string cmd = argv[1];
     if (cmd == "effects") return snd::WriteEffects(argv[2]) ? 0 : 1;
-    if (cmd == "tune" && argc >= 4) return Tune(argv[2], argv[3], argc > 4 && std::string(argv[4]) == "-q");
+    if (cmd == "tune" && argc >= 4) return Tune(argv[2], argv[3], argc > 4 ? argv[4] : "");
     if (cmd == "render" && argc >= 4) return Render(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 1,
                                                   argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 15u);
     return Usage();

@@ -301,8 +301,14 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
         if (in.drum) {
             in.zones.push_back({0, 0, 0});
         } else {
+            // Equal zones over the range, each at most zoneSize semitones wide.
+            int lo = *in.notes.begin(), hi = *in.notes.rbegin();
+            int count = (hi - lo + zoneSize) / zoneSize;
+            int lastZone = -1;
             for (int n : in.notes) {
-                if (in.zones.empty() || n > in.zones.back().low + zoneSize - 1) in.zones.push_back({n, n, 0});
+                int z = (n - lo) * count / (hi - lo + 1);
+                if (z != lastZone) in.zones.push_back({n, n, 0});
+                lastZone = z;
                 in.zones.back().top = n;
             }
         }
@@ -407,6 +413,17 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
         if (placed < 2) return fail(0, "the first row needs two cells free of effects for the row timing");
     }
 
+    for (size_t pos = 0; pos < order.size(); ++pos) {
+        const auto& chans = patterns[order[pos]];
+        for (int c = 0; c < 4; ++c)
+            for (size_t r = 0; r < chans[c].size(); ++r) {
+                const Row& row = chans[c][r];
+                if (row.inst.empty() && !row.release) continue;
+                report.listing.push_back(std::to_string(pos) + " " + std::to_string(r) + " " + std::to_string(c) + " " +
+                                         std::to_string(row.release ? -2 : row.note) + " " +
+                                         (row.inst.empty() ? "-" : row.inst));
+            }
+    }
     for (const std::string& name : order) out.order.push_back(static_cast<uint8_t>(patternNumber[name]));
     report.loopSeconds = FirstLoopSeconds(WriteModule(out));
     return true;

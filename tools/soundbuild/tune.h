@@ -30,6 +30,9 @@ struct CompileReport {
     double loopSeconds = 0;
     double worstCents = 0;
     std::vector<std::string> notes;  // warnings and per-instrument figures
+    // Every note of the song in order: "position row channel midi instrument" (for checking
+    // harmony and ranges outside the tool).
+    std::vector<std::string> listing;
 };
 
 // Compiles tune source text; false with a message (file:line) on errors.

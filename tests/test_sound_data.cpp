@@ -1,0 +1,246 @@
+// The built sound data: nine effects the game can load and five modules its player can play.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> ReadData(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen((std::string(ZEM_DATA_DIR) + "/" + name).c_str(), "rb");
+    if (!f) return bytes;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    return bytes;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint32_t Be16(const std::vector<uint8_t>& b, size_t at) { return b[at] << 8 | b[at + 1]; }
+
+// ---- effects
+
+struct WaveInfo {
+    bool hasFormat = false;
+    uint16_t tag = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    size_t dataAt = 0, dataSize = 0;
+    bool hasData = false;
+};
+
+// Walks the chunks from byte 12 the way the game does (by size only, no padding), noting the
+// format on the way.
+WaveInfo WalkWave(const std::vector<uint8_t>& b) {
+    WaveInfo w;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        uint32_t size = Le32(b, at + 4);
+        if (std::memcmp(&b[at], "data", 4) == 0) {
+            w.hasData = true;
+            w.dataAt = at + 8;
+            w.dataSize = size;
+            return w;
+        }
+        if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16 && at + 24 <= b.size()) {
+            w.hasFormat = true;
+            w.tag = static_cast<uint16_t>(b[at + 8] | b[at + 9] << 8);
+            w.channels = static_cast<uint16_t>(b[at + 10] | b[at + 11] << 8);
+            w.rate = Le32(b, at + 12);
+            w.bits = static_cast<uint16_t>(b[at + 22] | b[at + 23] << 8);
+        }
+        at += 8 + size;
+    }
+    return w;
+}
+
+const char* const kEffects[] = {"climb", "jump", "coin", "awww", "fire", "drop", "ono", "mash1", "mash2"};
+
+TEST(SoundData, EveryEffectIsShortAudible8BitMonoWithQuietEdges) {
+    for (const char* name : kEffects) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> b = ReadData(std::string("sfx/") + name + ".wav");
+        ASSERT_GE(b.size(), 44u);
+        EXPECT_EQ(std::memcmp(&b[0], "RIFF", 4), 0);
+        EXPECT_EQ(std::memcmp(&b[8], "WAVE", 4), 0);
+        WaveInfo w = WalkWave(b);
+        ASSERT_TRUE(w.hasFormat);
+        ASSERT_TRUE(w.hasData);
+        EXPECT_EQ(w.tag, 1);
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.bits, 8);
+        EXPECT_EQ(w.rate, 11025u);
+        ASSERT_LE(w.dataAt + w.dataSize, b.size());
+        EXPECT_GT(w.dataSize, 0u);
+        EXPECT_LT(w.dataSize, 11025u * 3 / 2);  // under 1.5 s
+        int peak = 0;
+        for (size_t i = 0; i < w.dataSize; ++i) peak = std::max(peak, std::abs(b[w.dataAt + i] - 128));
+        EXPECT_GE(peak, 40) << "too quiet to hear over the music";
+        // Unsigned silence is 128: an effect that starts or stops away from it clicks.
+        EXPECT_LE(std::abs(b[w.dataAt] - 128), 4);
+        EXPECT_LE(std::abs(b[w.dataAt + w.dataSize - 1] - 128), 4);
+    }
+}
+
+// ---- modules
+
+const char* const kTunes[] = {"islroad", "nb", "realhelp", "backtrak", "aces"};
+
+struct ModInfo {
+    int songLength = 0;
+    int patterns = 0;
+    uint32_t sampleBytes[32] = {};
+    size_t patternData = 1084;
+};
+
+ModInfo Parse(const std::vector<uint8_t>& b) {
+    ModInfo m;
+    m.songLength = b[950];
+    int top = 0;
+    for (int i = 0; i < 128; ++i) top = std::max(top, static_cast<int>(b[952 + i]));
+    m.patterns = top + 1;
+    for (int s = 1; s <= 31; ++s) m.sampleBytes[s] = 2 * Be16(b, 20 + 30 * (s - 1) + 22);
+    return m;
+}
+
+TEST(SoundData, EveryModuleHasThe31SampleLayoutTheLoaderExpects) {
+    for (const char* name : kTunes) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> b = ReadData(std::string("mods/") + name + ".mod");
+        ASSERT_GE(b.size(), 1084u);
+        EXPECT_EQ(std::memcmp(&b[1080], "M.K.", 4), 0);
+        ModInfo m = Parse(b);
+        EXPECT_GE(m.songLength, 1);
+        EXPECT_LE(m.songLength, 128);
+        EXPECT_LE(m.patterns, 64);
+        size_t samples = 0;
+        for (int s = 1; s <= 31; ++s) {
+            size_t rec = 20 + 30 * (s - 1);
+            EXPECT_LE(b[rec + 25], 64) << "sample " << s << " volume";
+            EXPECT_EQ(b[rec + 24], 0) << "sample " << s << " finetune";
+            uint32_t loopStart = Be16(b, rec + 26), loopLength = Be16(b, rec + 28);
+            if (loopLength > 1) {
+                EXPECT_LE(2 * (loopStart + loopLength), m.sampleBytes[s]) << "sample " << s;
+            }
+            samples += m.sampleBytes[s];
+        }
+        // The player finds the samples 4 bytes after the patterns; every byte must be there.
+        EXPECT_EQ(b.size(), 1084 + 1024u * m.patterns + 4 + samples);
+    }
+}
+
+TEST(SoundData, EveryCellUsesOnlyWhatThePlayerKnows) {
+    for (const char* name : kTunes) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> b = ReadData(std::string("mods/") + name + ".mod");
+        ASSERT_GE(b.size(), 1084u);
+        ModInfo m = Parse(b);
+        ASSERT_GE(b.size(), 1084 + 1024u * m.patterns);
+        int notes = 0;
+        for (int p = 0; p < m.patterns; ++p) {
+            for (int cell = 0; cell < 256; ++cell) {
+                size_t at = 1084 + 1024 * p + 4 * cell;
+                int period = (b[at] & 0x0F) << 8 | b[at + 1];
+                int sample = (b[at] & 0xF0) | b[at + 2] >> 4;
+                int effect = b[at + 2] & 0x0F, param = b[at + 3];
+                SCOPED_TRACE("pattern " + std::to_string(p) + " row " + std::to_string(cell / 4) + " channel " +
+                             std::to_string(cell % 4));
+                if (sample) {
+                    ASSERT_LE(sample, 31);
+                    EXPECT_GT(m.sampleBytes[sample], 2u) << "note on an empty sample";
+                    EXPECT_NE(period, 0) << "sample started without a pitch";
+                    ++notes;
+                }
+                if (period) {
+                    EXPECT_GE(period, 108);
+                    EXPECT_LE(period, 907);
+                }
+                switch (effect) {
+                    case 0x0: EXPECT_EQ(param, 0) << "arpeggio is not played"; break;
+                    case 0x5: case 0x6: case 0xA: break;
+                    case 0xC: EXPECT_LE(param, 64); break;
+                    case 0xF: EXPECT_NE(param, 0); break;
+                    case 0xB: EXPECT_LE(param, 64); break;
+                    case 0xD: EXPECT_LT((param >> 4) * 10 + (param & 15), 64); break;
+                    default: ADD_FAILURE() << "effect " << effect << " is not played"; break;
+                }
+            }
+        }
+        EXPECT_GT(notes, 500);
+    }
+}
+
+// Row timing by the player's rules: a row every RowLength/1024 + 1 slices of 158 frames; F sets
+// speed or tempo, B jumps within the pattern, D breaks to the next position. Returns the slices
+// of the first loop, and the row length in force when each pass starts its first row.
+struct LoopTiming {
+    uint64_t slices = 0;
+    uint32_t firstRowLength[2] = {};
+    bool finished = false;
+};
+
+LoopTiming TimeFirstLoop(const std::vector<uint8_t>& b) {
+    ModInfo m = Parse(b);
+    LoopTiming t;
+    uint32_t speed = 6, tempo = 125, rowLength = 7372, clock = 7372;
+    int pos = 0, row = 0, pass = 0;
+    for (uint64_t slice = 0; slice < 2000000; ++slice) {
+        if (clock < rowLength) {
+            clock += 1024;
+            continue;
+        }
+        clock -= rowLength;
+        if (pos == 0 && row == 0 && pass == 1) {
+            t.slices = slice;
+            t.finished = true;
+        }
+        int pattern = b[952 + pos];
+        bool jumped = false;
+        for (int c = 0; c < 4 && !jumped; ++c) {
+            size_t at = 1084 + 1024 * pattern + 16 * row + 4 * c;
+            int effect = b[at + 2] & 0x0F, param = b[at + 3];
+            if (effect == 0xF && param) {
+                if (param < 32) speed = param;
+                else tempo = param;
+                rowLength = speed * 138240 / tempo;
+            } else if (effect == 0xB || effect == 0xD) {
+                row = effect == 0xB ? param : (param >> 4) * 10 + (param & 15);
+                if (effect == 0xD || row >= 64) {
+                    if (row >= 64) row = 0;
+                    if (++pos == m.songLength) pos = 0, row = 0, ++pass;
+                }
+                jumped = true;
+            }
+        }
+        if (pos == 0 && row == 0 && pass < 2 && !jumped) t.firstRowLength[pass] = rowLength;
+        if (t.finished) return t;
+        if (!jumped && ++row == 64) {
+            row = 0;
+            if (++pos == m.songLength) pos = 0, ++pass;
+        }
+    }
+    return t;
+}
+
+TEST(SoundData, EveryTuneRunsAMinuteBeforeItLoopsAndKeepsItsPaceAcrossTheLoop) {
+    for (const char* name : kTunes) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> b = ReadData(std::string("mods/") + name + ".mod");
+        ASSERT_GE(b.size(), 1084u);
+        LoopTiming t = TimeFirstLoop(b);
+        ASSERT_TRUE(t.finished);
+        double seconds = t.slices * 158 / 11025.0;
+        EXPECT_GE(seconds, 60.0);
+        EXPECT_LT(seconds, 180.0);
+        // The second pass must play at the pace of the first: the same row length on row 0.
+        EXPECT_EQ(t.firstRowLength[0], t.firstRowLength[1]);
+    }
+}
+
+}  // namespace

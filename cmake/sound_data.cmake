@@ -37,3 +37,17 @@ add_custom_target(sound_data ALL DEPENDS ${ZEM_SFX_FILES} ${ZEM_MOD_FILES})
 if(TARGET zem_tests)
   add_dependencies(zem_tests sound_data)
 endif()
+
+# The playback test needs the game's module player; it is compiled in once the audio sources
+# provide the mixer.
+file(GLOB ZEM_AUDIO_SOURCES ${CMAKE_SOURCE_DIR}/src/audio/*.cpp)
+set(ZEM_HAVE_MODPLAYER OFF)
+foreach(source ${ZEM_AUDIO_SOURCES})
+  file(STRINGS ${source} mixer_definition REGEX "^void MixSlice\\(")
+  if(mixer_definition)
+    set(ZEM_HAVE_MODPLAYER ON)
+  endif()
+endforeach()
+if(TARGET zem_tests AND ZEM_HAVE_MODPLAYER)
+  target_compile_definitions(zem_tests PRIVATE ZEM_HAVE_MODPLAYER=1)
+endif()

@@ -1,6 +1,7 @@
 // The built sound data: nine effects the game can load and five modules its player can play.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -244,3 +245,56 @@ TEST(SoundData, EveryTuneRunsAMinuteBeforeItLoopsAndKeepsItsPaceAcrossTheLoop) {
 }
 
 }  // namespace
+
+#ifdef ZEM_HAVE_MODPLAYER
+#include "audio/modplayer.h"
+
+namespace {
+
+// One whole loop of each tune through the game's own sequencer and mixer, block by block as
+// the music stream takes them.
+TEST(SoundData, EveryTunePlaysAWholeLoopInTheGamePlayer) {
+    for (const char* name : kTunes) {
+        SCOPED_TRACE(name);
+        SliceFrames = 158.0f;
+        StepNumerator = 51136.0f;
+        AllocateModuleBuffer(1024);
+        std::string path = std::string(ZEM_DATA_DIR) + "/mods/" + name + ".mod";
+        LoadModule(path.c_str());
+        StartModule();
+        ASSERT_EQ(PlayMode, 2);
+        std::vector<int16_t> block(4096 * 2);
+        std::vector<double> blockRms;
+        uint64_t slices = 0, loopSlices = 0;
+        bool restarted = false;
+        uint8_t lastPosition = OrderPosition;
+        while (loopSlices == 0 && slices < 200 * 11025 / 158) {
+            SetMixTarget(block.data());
+            BlockDone = 0;
+            while (BlockDone == 0) {
+                SequencerSlice();
+                MixSlice();
+                ++slices;
+                if (OrderPosition == 0 && lastPosition != 0) restarted = true;
+                lastPosition = OrderPosition;
+                // Row 0 of the second pass has been played once the row counter moves on.
+                if (restarted && loopSlices == 0 && OrderPosition == 0 && Row == 1) loopSlices = slices - 1;
+            }
+            double sum = 0;
+            for (int16_t v : block) sum += static_cast<double>(v) * v;
+            blockRms.push_back(std::sqrt(sum / block.size()) / 32768.0);
+        }
+        ASSERT_NE(loopSlices, 0u) << "the song never came back to its start";
+        double seconds = loopSlices * 158 / 11025.0;
+        EXPECT_GE(seconds, 60.0);
+        // Music all the way: no block of 0.37 s falls near silence, none is pinned at full scale.
+        for (size_t i = 0; i < blockRms.size(); ++i) {
+            EXPECT_GT(blockRms[i], 0.03) << "block " << i;
+            EXPECT_LT(blockRms[i], 0.6) << "block " << i;
+        }
+        FreeModuleBuffer();
+    }
+}
+
+}  // namespace
+#endif

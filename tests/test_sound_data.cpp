@@ -251,9 +251,10 @@ TEST(SoundData, EveryTuneRunsAMinuteBeforeItLoopsAndKeepsItsPaceAcrossTheLoop) {
 
 namespace {
 
-// One whole loop of each tune through the game's own sequencer and mixer, block by block as
-// the music stream takes them.
-TEST(SoundData, EveryTunePlaysAWholeLoopInTheGamePlayer) {
+// Each tune through the game's own sequencer and mixer, block by block as the music stream
+// takes them, for two passes: the first lasts a minute or more and never falls silent, and
+// the second sounds exactly like the first once the last bar's tails have died away.
+TEST(SoundData, EveryTuneLoopsWithoutASeamInTheGamePlayer) {
     for (const char* name : kTunes) {
         SCOPED_TRACE(name);
         SliceFrames = 158.0f;
@@ -263,35 +264,42 @@ TEST(SoundData, EveryTunePlaysAWholeLoopInTheGamePlayer) {
         LoadModule(path.c_str());
         StartModule();
         ASSERT_EQ(PlayMode, 2);
-        std::vector<int16_t> block(4096 * 2);
-        std::vector<double> blockRms;
+        const size_t staged = StagingFill;  // frames left over from before this tune
+        std::vector<int16_t> out, block(4096 * 2);
         uint64_t slices = 0, loopSlices = 0;
-        bool restarted = false;
+        int restarts = 0;
         uint8_t lastPosition = OrderPosition;
-        while (loopSlices == 0 && slices < 200 * 11025 / 158) {
+        while ((loopSlices == 0 || out.size() < 2 * (staged + 2 * loopSlices * 158)) && slices < 400 * 11025 / 158) {
             SetMixTarget(block.data());
             BlockDone = 0;
             while (BlockDone == 0) {
                 SequencerSlice();
                 MixSlice();
                 ++slices;
-                if (OrderPosition == 0 && lastPosition != 0) restarted = true;
+                if (OrderPosition == 0 && lastPosition != 0) ++restarts;
                 lastPosition = OrderPosition;
                 // Row 0 of the second pass has been played once the row counter moves on.
-                if (restarted && loopSlices == 0 && OrderPosition == 0 && Row == 1) loopSlices = slices - 1;
+                if (restarts == 1 && loopSlices == 0 && OrderPosition == 0 && Row == 1) loopSlices = slices - 1;
             }
-            double sum = 0;
-            for (int16_t v : block) sum += static_cast<double>(v) * v;
-            blockRms.push_back(std::sqrt(sum / block.size()) / 32768.0);
+            out.insert(out.end(), block.begin(), block.end());
         }
         ASSERT_NE(loopSlices, 0u) << "the song never came back to its start";
-        double seconds = loopSlices * 158 / 11025.0;
-        EXPECT_GE(seconds, 60.0);
-        // Music all the way: no block of 0.37 s falls near silence, none is pinned at full scale.
-        for (size_t i = 0; i < blockRms.size(); ++i) {
-            EXPECT_GT(blockRms[i], 0.03) << "block " << i;
-            EXPECT_LT(blockRms[i], 0.6) << "block " << i;
+        const size_t loop = loopSlices * 158;
+        EXPECT_GE(loop / 11025.0, 60.0);
+        ASSERT_GE(out.size(), 2 * (staged + 2 * loop));
+        // No half second of the first pass near silence, none pinned at full scale.
+        for (size_t at = staged; at + 5512 <= staged + loop; at += 5512) {
+            double sum = 0;
+            for (size_t i = 2 * at; i < 2 * (at + 5512); ++i) sum += static_cast<double>(out[i]) * out[i];
+            double rms = std::sqrt(sum / (2 * 5512)) / 32768.0;
+            EXPECT_GT(rms, 0.03) << "at " << (at - staged) / 11025.0 << " s";
+            EXPECT_LT(rms, 0.6) << "at " << (at - staged) / 11025.0 << " s";
         }
+        size_t differing = 0;
+        for (size_t f = 4 * 11025; f < loop; ++f)
+            for (int side = 0; side < 2; ++side)
+                differing += out[2 * (staged + f) + side] != out[2 * (staged + loop + f) + side];
+        EXPECT_EQ(differing, 0u);
         FreeModuleBuffer();
     }
 }

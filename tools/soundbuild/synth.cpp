@@ -117,6 +117,36 @@ void Normalise(std::vector<float>& v, double amp) {
     for (float& x : v) x = static_cast<float>(x / peak * amp);
 }
 
+// A small room: four feedback combs and an all-pass, mixed under the dry note, so plucked and
+// struck sounds ring on a little into the next note instead of stopping dead.
+void Room(std::vector<float>& v, double rate, double mix, double rt60) {
+    if (mix <= 0) return;
+    static const double delays[4] = {0.0297, 0.0371, 0.0411, 0.0437};
+    std::vector<float> wet(v.size(), 0.0f);
+    for (double d : delays) {
+        size_t n = static_cast<size_t>(d * rate);
+        double g = std::pow(10.0, -3.0 * d / rt60);
+        std::vector<double> line(n, 0.0);
+        size_t at = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            double y = line[at];
+            line[at] = v[i] + g * y;
+            at = (at + 1) % n;
+            wet[i] += static_cast<float>(y * 0.25);
+        }
+    }
+    size_t n = static_cast<size_t>(0.005 * rate);
+    std::vector<double> ap(n, 0.0);
+    size_t at = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double buf = ap[at];
+        double out = -0.5 * wet[i] + buf;
+        ap[at] = wet[i] + 0.5 * buf;
+        at = (at + 1) % n;
+        v[i] = static_cast<float>(v[i] + mix * out);
+    }
+}
+
 void FadeEnds(std::vector<float>& v, double rate, double attack, double fade) {
     size_t a = static_cast<size_t>(std::max(attack, 0.0008) * rate);
     size_t f = static_cast<size_t>(std::max(fade, 0.002) * rate);
@@ -216,6 +246,8 @@ std::vector<float> RenderTone(const Params& p, double rate, double freq, double 
         if (drive > 0) x = std::tanh(x * (1.0 + drive)) / std::tanh(1.0 + drive);
         out[i] = static_cast<float>(x * env);
     }
+    std::vector<double> room = p.List("room", {0.0, 0.6});
+    Room(out, rate, room[0], room[1]);
     Normalise(out, p.Num("amp", 0.9));
     FadeEnds(out, rate, a, p.Num("fade", 0.03));
     return out;

@@ -44,6 +44,16 @@ private:
 };
 
 // Instrument parameters as written in a tune file: key=value pairs with defaults.
+//   kind     tone (default), fm, or a drum: kick, snare, hat, crash, tom, clap, shaker
+//   tone:    wave=sine|tri|saw|square|pulse|organ  duty=0.5  pwm=rate,depth  voices=1
+//            detune=cents  sub=level (sine an octave down)  noise=level  drive=amount
+//            a=attack h=hold d=decay (seconds)  s=sustain level  len=seconds
+//            vib=rate,semitones,delay  glide=semitones,time  bright=Hz (harmonic limit at
+//            the top note)  lp=Hz lpenv=start factor,time  q=resonance  room=mix,rt60
+//   fm:      fm=ratio,index,index decay  partial=ratio,level,decay  (and the envelope keys)
+//   drums:   f1 f2 t (pitch sweep), d (decay), cut (noise filter), tone, noise, click, metal
+//   all:     amp=peak level 0..1  vol=default volume 0..64  seed=noise seed  fade=seconds
+//   tunes:   zone=semitones a sample covers  topstep=bytes a slice at a zone's top note
 struct Params {
     std::map<std::string, std::string> values;
     double Num(const std::string& key, double fallback) const;

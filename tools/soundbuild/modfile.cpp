@@ -47,7 +47,8 @@ std::vector<uint8_t> WriteModule(const Module& m) {
 }
 
 PreviewPlayer::PreviewPlayer(const std::vector<uint8_t>& file) : buf_(file) {
-    buf_.resize(buf_.size() + 1024, 0);
+    // A margin of zeros after the file, and never less than a whole header.
+    buf_.resize(std::max<size_t>(buf_.size() + 1024, 1084 + 1024), 0);
     auto r16 = [&](size_t at) { return static_cast<uint32_t>(Byte(at) << 8 | Byte(at + 1)); };
     bool mk = std::memcmp(&buf_[1080], "M.K.", 4) == 0;
     int n = mk ? 31 : 15;

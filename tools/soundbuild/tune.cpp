@@ -215,6 +215,9 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
                 }
                 if (!ParseToken(w[i], def, rows)) return fail(st.line, "bad token '" + w[i] + "' in track " + w[1]);
             }
+            int lastBar = static_cast<int>(rows.size()) - barStart;
+            if (barStart > 0 && lastBar != barRows)
+                return fail(st.line, "track " + w[1] + ": its last bar has " + std::to_string(lastBar) + " rows");
             if (tracks.count(w[1])) return fail(st.line, "track defined twice: " + w[1]);
             tracks[w[1]] = rows;
         } else if (kw == "pattern" && w.size() >= 2) {

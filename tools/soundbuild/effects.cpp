@@ -159,19 +159,7 @@ struct VoiceFrame {
     double f1, f2, f3, f4;    // formants, Hz
     double b1, b2;            // bandwidths of the first two, Hz
     double breath;            // aspiration noise level
-};
-
-struct Resonator {
-    double y1 = 0, y2 = 0;
-    double Run(double x, double f, double bw, double rate) {
-        double c = -std::exp(-2 * kPi * bw / rate);
-        double b = 2 * std::exp(-kPi * bw / rate) * std::cos(2 * kPi * f / rate);
-        double a = 1 - b - c;
-        double y = a * x + b * y1 + c * y2;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    double open = 1.0;        // mouth open (1) or closed for a nasal (small): upper formants
 };
 
 VoiceFrame Interp(const std::vector<VoiceFrame>& k, double t) {
@@ -184,7 +172,7 @@ VoiceFrame Interp(const std::vector<VoiceFrame>& k, double t) {
             u = u * u * (3 - 2 * u);  // smooth glides between targets
             auto m = [u](double x, double y) { return x + (y - x) * u; };
             return {t, m(a.f0, b.f0), m(a.amp, b.amp), m(a.f1, b.f1), m(a.f2, b.f2), m(a.f3, b.f3),
-                    m(a.f4, b.f4), m(a.b1, b.b1), m(a.b2, b.b2), m(a.breath, b.breath)};
+                    m(a.f4, b.f4), m(a.b1, b.b1), m(a.b2, b.b2), m(a.breath, b.breath), m(a.open, b.open)};
         }
     }
     return k.back();
@@ -196,9 +184,9 @@ std::vector<float> Voice(const std::vector<VoiceFrame>& keys, uint32_t seed) {
     double len = keys.back().t;
     size_t n = static_cast<size_t>(len * rate);
     Noise rng(seed);
-    Resonator r1, r2, r3, r4;
+    Svf formant[4];
     Svf aa1, aa2, breathLp;
-    double phase = 0, prevFlow = 0, prevOut = 0;
+    double phase = 0, prevFlow = 0;
     std::vector<float> out;
     double acc = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -218,14 +206,18 @@ std::vector<float> Voice(const std::vector<VoiceFrame>& keys, uint32_t seed) {
         prevFlow = flow;
         breathLp.Run(rng.Next(), 2500, 0.6, rate);
         src = src * k.amp + k.breath * k.amp * breathLp.band * 0.4;
-        double x = r1.Run(src, k.f1, k.b1, rate);
-        x = r2.Run(x, k.f2, k.b2, rate);
-        x = r3.Run(x, k.f3, 180, rate);
-        x = r4.Run(x, k.f4, 260, rate);
-        // Lift the highs (the resonators are normalised at DC) so the vowel stays clear.
-        double lifted = x - 0.93 * prevOut;
-        prevOut = x;
-        aa1.Run(lifted, 4300, 0.7, rate);
+        // Four formants in parallel, each a band-pass at unity peak gain, with falling levels and
+        // alternating signs so their skirts do not cancel.
+        const double f[4] = {k.f1, k.f2, k.f3, k.f4};
+        const double bw[4] = {k.b1, k.b2, 180, 260};
+        const double gain[4] = {1.0, -0.75, 0.5, -0.38};
+        double x = 0;
+        for (int j = 0; j < 4; ++j) {
+            formant[j].Run(src, f[j], f[j] / bw[j], rate);
+            x += gain[j] * (j ? k.open : 1.0) * formant[j].band * bw[j] / f[j];
+        }
+        double lifted2 = x;
+        aa1.Run(lifted2, 4300, 0.7, rate);
         aa2.Run(aa1.low, 4300, 0.7, rate);
         acc = aa2.low;
         if (i % over == 0) out.push_back(static_cast<float>(acc));
@@ -255,8 +247,8 @@ std::vector<float> Ono() {
         {0.04, 320, 1.0, 560, 950, 2550, 3450, 80, 90, 0.2},
         {0.20, 300, 0.95, 470, 850, 2500, 3400, 80, 90, 0.1},
         {0.27, 285, 0.7, 400, 820, 2450, 3350, 90, 100, 0.1},
-        {0.31, 275, 0.28, 260, 1300, 2400, 3300, 200, 300, 0.05},  // the n: closed mouth, quiet
-        {0.38, 270, 0.3, 260, 1250, 2400, 3300, 200, 300, 0.05},
+        {0.31, 275, 0.4, 260, 1300, 2400, 3300, 120, 300, 0.05, 0.12},  // the n: closed mouth
+        {0.38, 270, 0.4, 260, 1250, 2400, 3300, 120, 300, 0.05, 0.12},
         {0.45, 265, 1.0, 540, 950, 2500, 3400, 80, 90, 0.1},
         {0.70, 225, 0.9, 480, 860, 2450, 3350, 80, 90, 0.12},
         {0.92, 180, 0.45, 420, 800, 2400, 3300, 90, 100, 0.2},

@@ -2,7 +2,11 @@
 # recipes in tools/soundbuild and the tune texts in assets/sound.
 
 file(GLOB SOUNDBUILD_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundbuild/*.cpp)
-add_executable(soundbuild ${SOUNDBUILD_SOURCES})
+list(REMOVE_ITEM SOUNDBUILD_SOURCES ${CMAKE_SOURCE_DIR}/tools/soundbuild/main.cpp)
+add_library(soundbuild_lib STATIC ${SOUNDBUILD_SOURCES})
+target_include_directories(soundbuild_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/soundbuild)
+add_executable(soundbuild ${CMAKE_SOURCE_DIR}/tools/soundbuild/main.cpp)
+target_link_libraries(soundbuild PRIVATE soundbuild_lib)
 set_target_properties(soundbuild PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(ZEM_SFX_NAMES climb jump coin awww fire drop ono mash1 mash2)
@@ -36,6 +40,7 @@ endforeach()
 add_custom_target(sound_data ALL DEPENDS ${ZEM_SFX_FILES} ${ZEM_MOD_FILES})
 if(TARGET zem_tests)
   add_dependencies(zem_tests sound_data)
+  target_link_libraries(zem_tests PRIVATE soundbuild_lib)  # the tune compiler's own tests
 endif()
 
 # The playback test needs the game's module player; it is compiled in once the audio sources

@@ -306,3 +306,91 @@ TEST(SoundData, EveryTuneLoopsWithoutASeamInTheGamePlayer) {
 
 }  // namespace
 #endif
+
+// ---- the tune compiler
+
+#include "tune.h"
+
+namespace {
+
+bool Compile(const std::string& text, snd::Module& mod, std::string& error) {
+    snd::CompileReport report;
+    return snd::CompileTune(text, "test.tune", mod, report, error);
+}
+
+TEST(TuneCompiler, NotesLandWithinAFewCentsOfEachOtherOnTheirSample) {
+    const std::string text =
+        "rowslices 8\n"
+        "inst lead kind=tone wave=sine len=0.1 zone=13\n"
+        "track t lead C4 D4 E4 F4 G4 A4 B4 C5 D5 E5 F5 G5 A5 B5 C6 C#6 Bb5 F#5 Eb5 A4 D4 G4 C4\n"
+        "pattern p 0: t\n"
+        "order p\n";
+    const int notes[] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84, 85, 82, 78, 75, 69, 62, 67, 60};
+    snd::Module mod;
+    std::string error;
+    ASSERT_TRUE(Compile(text, mod, error)) << error;
+    const int count = static_cast<int>(sizeof notes / sizeof notes[0]);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) {
+            const snd::ModCell& a = mod.patterns[0][4 * i];
+            const snd::ModCell& b = mod.patterns[0][4 * j];
+            ASSERT_NE(a.sample, 0);
+            if (a.sample != b.sample) continue;
+            // The pitch heard is the whole-byte step a slice, 51136 / period truncated.
+            double cents = 1200.0 * std::log2(static_cast<double>(snd::StepForPeriod(b.period)) /
+                                              snd::StepForPeriod(a.period));
+            EXPECT_NEAR(cents, 100.0 * (notes[j] - notes[i]), 12.0) << "rows " << i << " and " << j;
+        }
+    }
+    // Row 0 carries the speed and tempo for 8 slices a row: 7 x 138240 / 135 = 7 x 1024.
+    int speed = 6, tempo = 125;
+    for (int ch = 0; ch < 4; ++ch) {
+        const snd::ModCell& cell = mod.patterns[0][ch];
+        if (cell.effect != 0xF) continue;
+        if (cell.param < 32) speed = cell.param;
+        else tempo = cell.param;
+    }
+    EXPECT_EQ(speed * 138240 % tempo, 0);
+    EXPECT_EQ(speed * 138240 / tempo, 7 * 1024);
+}
+
+TEST(TuneCompiler, AReleaseSlidesDownAndLaterNotesRiseBackToFull) {
+    const std::string text =
+        "inst lead kind=tone wave=sine len=0.1\n"
+        "track t lead C5*2 ^*2 D5 E5!C20\n"
+        "pattern p 0: t\n"
+        "order p\n";
+    snd::Module mod;
+    std::string error;
+    ASSERT_TRUE(Compile(text, mod, error)) << error;
+    const snd::ModPattern& p = mod.patterns[0];
+    EXPECT_EQ(p[0].effect, 0xA);  // the first note too: a loop may begin after a release
+    EXPECT_EQ(p[0].param, 0x10);
+    EXPECT_EQ(p[4 * 2].effect, 0xA);
+    EXPECT_EQ(p[4 * 2].param, 0x0C);
+    EXPECT_EQ(p[4 * 4].param, 0x10);
+    EXPECT_EQ(p[4 * 5].effect, 0xC);  // a written effect is kept
+    EXPECT_EQ(p[4 * 5].param, 0x20);
+}
+
+TEST(TuneCompiler, RejectsWhatThePlayerWouldGetWrong) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"inst a kind=tone\ntrack t a C4*15 | C4*16\npattern p 0: t\norder p\n", "15 rows"},
+        {"inst a kind=tone\ntrack t a C4 !E01\npattern p 0: t\norder p\n", "effect E"},
+        {"inst a kind=tone vol=65\ntrack t a C4\npattern p 0: t\norder p\n", "vol"},
+        {"inst a kind=tone\ntrack t a C4*65\npattern p 0: t\norder p\n", "65 rows"},
+        {"inst k kind=kick\ntrack t - C4@k\npattern p 0: t\norder p\n", "takes no note"},
+        {"inst a kind=tone\ntrack t a C4\npattern p 0: t\norder q\n", "unknown pattern"},
+    };
+    for (const auto& c : cases) {
+        snd::Module mod;
+        std::string error;
+        EXPECT_FALSE(Compile(c.text, mod, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace

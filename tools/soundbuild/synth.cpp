@@ -259,7 +259,7 @@ std::vector<float> RenderDrum(const Params& p, double rate) {
     size_t n = static_cast<size_t>(len * rate);
     std::vector<float> out(n, 0.0f);
     Noise rng(static_cast<uint32_t>(p.Num("seed", 99)));
-    Svf f1, f2;
+    Svf f1;
     double phase = 0, phase2 = 0;
     for (size_t i = 0; i < n; ++i) {
         double t = i / rate;

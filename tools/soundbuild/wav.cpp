@@ -6,35 +6,32 @@
 namespace snd {
 
 namespace {
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+void Put32(uint8_t* at, uint32_t x) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(x >> (8 * i));
 }
-void Put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
+void Put16(uint8_t* at, uint32_t x) {
+    at[0] = static_cast<uint8_t>(x);
+    at[1] = static_cast<uint8_t>(x >> 8);
 }
-void PutTag(std::vector<uint8_t>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
 }  // namespace
 
 std::vector<uint8_t> EncodeWav(const void* data, uint32_t bytes, int channels, int bits, int rate) {
-    std::vector<uint8_t> v;
     uint32_t block = static_cast<uint32_t>(channels * bits / 8);
-    PutTag(v, "RIFF");
-    Put32(v, 36 + bytes + (bytes & 1));
-    PutTag(v, "WAVE");
-    PutTag(v, "fmt ");
-    Put32(v, 16);
-    Put16(v, 1);  // PCM
-    Put16(v, static_cast<uint32_t>(channels));
-    Put32(v, static_cast<uint32_t>(rate));
-    Put32(v, static_cast<uint32_t>(rate) * block);
-    Put16(v, block);
-    Put16(v, static_cast<uint32_t>(bits));
-    PutTag(v, "data");
-    Put32(v, bytes);
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    v.insert(v.end(), p, p + bytes);
-    if (bytes & 1) v.push_back(0);  // chunks are padded to an even size
+    // Chunks are padded to an even size.
+    std::vector<uint8_t> v(44 + bytes + (bytes & 1), 0);
+    std::memcpy(&v[0], "RIFF", 4);
+    Put32(&v[4], 36 + bytes + (bytes & 1));
+    std::memcpy(&v[8], "WAVEfmt ", 8);
+    Put32(&v[16], 16);
+    Put16(&v[20], 1);  // PCM
+    Put16(&v[22], static_cast<uint32_t>(channels));
+    Put32(&v[24], static_cast<uint32_t>(rate));
+    Put32(&v[28], static_cast<uint32_t>(rate) * block);
+    Put16(&v[32], block);
+    Put16(&v[34], static_cast<uint32_t>(bits));
+    std::memcpy(&v[36], "data", 4);
+    Put32(&v[40], bytes);
+    if (bytes) std::memcpy(&v[44], data, bytes);
     return v;
 }
 

@@ -293,6 +293,12 @@ std::vector<float> RenderDrum(const Params& p, double rate) {
             double metal = (std::fmod(phase, 1.0) < 0.5) ? 0.15 : -0.15;
             double env = std::exp(-t / p.Num("d", 0.6)) * std::min(1.0, t / 0.002);
             x = (f1.high + f1.band * 0.4 + metal) * env;
+            // With a kick under it, a crash can take the downbeat on a shared drum channel.
+            double kick = p.Num("kick", 0.0);
+            if (kick > 0) {
+                phase2 += (48.0 + 120.0 * std::exp(-t / 0.03)) / rate;
+                x += kick * std::sin(2 * kPi * phase2) * std::exp(-t / 0.18);
+            }
         } else if (kind == "clap") {
             f1.Run(rng.Next(), 1400, 1.5, rate);
             double env = 0;

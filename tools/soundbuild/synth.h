@@ -51,7 +51,8 @@ private:
 //            vib=rate,semitones,delay  glide=semitones,time  bright=Hz (harmonic limit at
 //            the top note)  lp=Hz lpenv=start factor,time  q=resonance  room=mix,rt60
 //   fm:      fm=ratio,index,index decay  partial=ratio,level,decay  (and the envelope keys)
-//   drums:   f1 f2 t (pitch sweep), d (decay), cut (noise filter), tone, noise, click, metal
+//   drums:   f1 f2 t (pitch sweep), d (decay), cut (noise filter), tone, noise, click, metal,
+//            kick (a kick under a crash)
 //   all:     amp=peak level 0..1  vol=default volume 0..64  seed=noise seed  fade=seconds
 //   tunes:   zone=semitones a sample covers  topstep=bytes a slice at a zone's top note
 struct Params {

@@ -416,6 +416,34 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
         if (placed < 2) return fail(0, "the first row needs two cells free of effects for the row timing");
     }
 
+    // A held note that outlasts its one-shot sample falls silent early: say so.
+    const double rowSeconds = (rowSlices ? rowSlices : 8.2) * kSliceFrames / kOutputRate;
+    std::array<bool, 32> sustains{};  // by slot: notes that hold rather than die away
+    for (const Instrument& in : insts)
+        for (const Instrument::Zone& z : in.zones)
+            sustains[z.slot] = !in.drum && in.params.Num("s", 0.4) > 0.05;
+    for (size_t pn = 0; pn < patternOrder.size(); ++pn) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 64; ++r) {
+                const ModCell& cell = out.patterns[pn][r * 4 + c];
+                if (!cell.sample || !sustains[cell.sample]) continue;
+                int next = r + 1;
+                while (next < 64 && !out.patterns[pn][next * 4 + c].sample &&
+                       !(out.patterns[pn][next * 4 + c].effect == 0xA && out.patterns[pn][next * 4 + c].param == 0x0C))
+                    ++next;
+                double held = (next - r) * rowSeconds;
+                double lasts = out.samples[cell.sample - 1].data.size() /
+                               (StepForPeriod(cell.period) * kSlicesPerSecond);
+                if (held > lasts + 0.05) {
+                    char buf[160];
+                    std::snprintf(buf, sizeof buf, "warning: pattern %s row %d channel %d: %s held %.2f s, sounds %.2f s",
+                                  patternOrder[pn].c_str(), r, c, out.samples[cell.sample - 1].name.c_str(), held, lasts);
+                    report.notes.push_back(buf);
+                }
+            }
+        }
+    }
+
     for (size_t pos = 0; pos < order.size(); ++pos) {
         const auto& chans = patterns[order[pos]];
         for (int c = 0; c < 4; ++c)

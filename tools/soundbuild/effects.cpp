@@ -60,17 +60,24 @@ std::vector<float> Jump() {
     return v;
 }
 
-// Two bright bell notes a fourth apart.
+// A quick rising major arpeggio of small bells, the last one left to ring.
 std::vector<float> Coin() {
-    std::vector<float> v(Frames(0.42));
+    std::vector<float> v(Frames(0.45));
+    const double notes[3] = {1046.5, 1318.5, 1568.0};
+    const double starts[3] = {0.0, 0.045, 0.09};
     for (size_t i = 0; i < v.size(); ++i) {
         double t = i / kRate;
-        double f = t < 0.065 ? 987.77 : 1318.51;
-        double tn = t < 0.065 ? t : t - 0.065;
-        double env = t < 0.065 ? std::exp(-tn / 0.2) : std::exp(-tn / 0.11);
-        double x = std::sin(2 * kPi * f * tn) + 0.35 * std::sin(2 * kPi * f * 2 * tn) * std::exp(-tn / 0.04) +
-                   0.18 * std::sin(2 * kPi * f * 3 * tn) * std::exp(-tn / 0.02);
-        v[i] = static_cast<float>(x * env * std::min(1.0, tn / 0.002));
+        double x = 0;
+        for (int n = 0; n < 3; ++n) {
+            double tn = t - starts[n];
+            if (tn < 0) continue;
+            double decay = n == 2 ? 0.12 : 0.05;
+            double f = notes[n];
+            double bell = std::sin(2 * kPi * f * tn) + 0.3 * std::sin(2 * kPi * f * 2.0 * tn) * std::exp(-tn / 0.03) +
+                          0.15 * std::sin(2 * kPi * f * 3.0 * tn) * std::exp(-tn / 0.015);
+            x += bell * std::exp(-tn / decay) * std::min(1.0, tn / 0.002);
+        }
+        v[i] = static_cast<float>(x);
     }
     Finish(v, 0.72);
     return v;

@@ -43,16 +43,3 @@ if(TARGET zem_tests)
   target_link_libraries(zem_tests PRIVATE soundbuild_lib)  # the tune compiler's own tests
 endif()
 
-# The playback test needs the game's module player; it is compiled in once the audio sources
-# provide the mixer.
-file(GLOB ZEM_AUDIO_SOURCES ${CMAKE_SOURCE_DIR}/src/audio/*.cpp)
-set(ZEM_HAVE_MODPLAYER OFF)
-foreach(source ${ZEM_AUDIO_SOURCES})
-  file(STRINGS ${source} mixer_definition REGEX "^void MixSlice\\(")
-  if(mixer_definition)
-    set(ZEM_HAVE_MODPLAYER ON)
-  endif()
-endforeach()
-if(TARGET zem_tests AND ZEM_HAVE_MODPLAYER)
-  target_compile_definitions(zem_tests PRIVATE ZEM_HAVE_MODPLAYER=1)
-endif()

@@ -1,12 +1,16 @@
 // The built sound data: nine effects the game can load and five modules its player can play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "audio/modplayer.h"
+#include "tune.h"
 
 namespace {
 
@@ -177,80 +181,6 @@ TEST(SoundData, EveryCellUsesOnlyWhatThePlayerKnows) {
     }
 }
 
-// Row timing by the player's rules: a row every RowLength/1024 + 1 slices of 158 frames; F sets
-// speed or tempo, B jumps within the pattern, D breaks to the next position. Returns the slices
-// of the first loop, and the row length in force when each pass starts its first row.
-struct LoopTiming {
-    uint64_t slices = 0;
-    uint32_t firstRowLength[2] = {};
-    bool finished = false;
-};
-
-LoopTiming TimeFirstLoop(const std::vector<uint8_t>& b) {
-    ModInfo m = Parse(b);
-    LoopTiming t;
-    uint32_t speed = 6, tempo = 125, rowLength = 7372, clock = 7372;
-    int pos = 0, row = 0, pass = 0;
-    for (uint64_t slice = 0; slice < 2000000; ++slice) {
-        if (clock < rowLength) {
-            clock += 1024;
-            continue;
-        }
-        clock -= rowLength;
-        if (pos == 0 && row == 0 && pass == 1) {
-            t.slices = slice;
-            t.finished = true;
-        }
-        int pattern = b[952 + pos];
-        bool jumped = false;
-        for (int c = 0; c < 4 && !jumped; ++c) {
-            size_t at = 1084 + 1024 * pattern + 16 * row + 4 * c;
-            int effect = b[at + 2] & 0x0F, param = b[at + 3];
-            if (effect == 0xF && param) {
-                if (param < 32) speed = param;
-                else tempo = param;
-                rowLength = speed * 138240 / tempo;
-            } else if (effect == 0xB || effect == 0xD) {
-                row = effect == 0xB ? param : (param >> 4) * 10 + (param & 15);
-                if (effect == 0xD || row >= 64) {
-                    if (row >= 64) row = 0;
-                    if (++pos == m.songLength) pos = 0, row = 0, ++pass;
-                }
-                jumped = true;
-            }
-        }
-        if (pos == 0 && row == 0 && pass < 2 && !jumped) t.firstRowLength[pass] = rowLength;
-        if (t.finished) return t;
-        if (!jumped && ++row == 64) {
-            row = 0;
-            if (++pos == m.songLength) pos = 0, ++pass;
-        }
-    }
-    return t;
-}
-
-TEST(SoundData, EveryTuneRunsAMinuteBeforeItLoopsAndKeepsItsPaceAcrossTheLoop) {
-    for (const char* name : kTunes) {
-        SCOPED_TRACE(name);
-        std::vector<uint8_t> b = ReadData(std::string("mods/") + name + ".mod");
-        ASSERT_GE(b.size(), 1084u);
-        LoopTiming t = TimeFirstLoop(b);
-        ASSERT_TRUE(t.finished);
-        double seconds = t.slices * 158 / 11025.0;
-        EXPECT_GE(seconds, 60.0);
-        EXPECT_LT(seconds, 180.0);
-        // The second pass must play at the pace of the first: the same row length on row 0.
-        EXPECT_EQ(t.firstRowLength[0], t.firstRowLength[1]);
-    }
-}
-
-}  // namespace
-
-#ifdef ZEM_HAVE_MODPLAYER
-#include "audio/modplayer.h"
-
-namespace {
-
 // Each tune through the game's own sequencer and mixer, block by block as the music stream
 // takes them, for two passes: the first lasts a minute or more and never falls silent, and
 // the second sounds exactly like the first once the last bar's tails have died away.
@@ -304,14 +234,8 @@ TEST(SoundData, EveryTuneLoopsWithoutASeamInTheGamePlayer) {
     }
 }
 
-}  // namespace
-#endif
 
 // ---- the tune compiler
-
-#include "tune.h"
-
-namespace {
 
 bool Compile(const std::string& text, snd::Module& mod, std::string& error) {
     snd::CompileReport report;

@@ -234,7 +234,6 @@ TEST(SoundData, EveryTuneLoopsWithoutASeamInTheGamePlayer) {
     }
 }
 
-
 // ---- the tune compiler
 
 bool Compile(const std::string& text, snd::Module& mod, std::string& error) {

@@ -55,10 +55,6 @@ uint64_t NextVBlank() { return (S().now / headless::kUnitsPerVBlank + 1) * headl
 
 }  // namespace
 
-// Stand-ins until the sound capture is linked in; its definitions replace these.
-__attribute__((weak)) void headless::detail::AudioAdvance(uint64_t, uint64_t) {}
-__attribute__((weak)) void headless::detail::AudioReset() {}
-
 namespace headless {
 
 void Reset() {

@@ -12,6 +12,7 @@
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
+#include "../tests/music_support.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -59,13 +60,7 @@ std::vector<uint8_t> BenchModule() {
 void BM_RefillMusic(benchmark::State& state) {
     headless::Reset();
     InitSound();
-    SetWaveFormat(2, 16, 11025);
-    VolumeClass = 1;
-    CreateVoiceGroup(&MusicStream, 8192, 1);
-    StartMusicStream(&MusicStream);
-    SliceFrames = 158.0f;
-    StepNumerator = 51136.0f;
-    AllocateModuleBuffer(1024);
+    StartMusicForTest();
     const std::vector<uint8_t> module = BenchModule();
     LoadModuleBytes(module.data(), module.size());
     StartModule();
@@ -86,9 +81,7 @@ void BM_RefillMusic(benchmark::State& state) {
     if (sounding != 4) state.SkipWithError("not all four channels sound");
     state.counters["music_s_per_cpu_s"] =
         benchmark::Counter(static_cast<double>(refills) * 4096 / 11025, benchmark::Counter::kIsRate);
-    StopVoiceGroup(&MusicStream);
-    DestroyVoiceGroup(&MusicStream);
-    FreeModuleBuffer();
+    StopMusicForTest();
     ShutdownSound();
 }
 BENCHMARK(BM_RefillMusic);

@@ -7,6 +7,7 @@
 #include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "input/keyboard.h"
+#include "music_support.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -44,13 +45,7 @@ protected:
         InitGraphics();
         SetVideoMode(320, 200, 8);
         InitPalette();
-        SetWaveFormat(2, 16, 11025);
-        VolumeClass = 1;
-        CreateVoiceGroup(&MusicStream, 8192, 1);
-        StartMusicStream(&MusicStream);
-        SliceFrames = 158.0f;
-        StepNumerator = 51136.0f;
-        AllocateModuleBuffer(1024);
+        StartMusicForTest();
         saved2 = SceneTable[2];
         saved3 = SceneTable[3];
         SceneTable[2] = SceneA;
@@ -68,9 +63,7 @@ protected:
     void TearDown() override {
         SceneTable[2] = saved2;
         SceneTable[3] = saved3;
-        StopVoiceGroup(&MusicStream);
-        DestroyVoiceGroup(&MusicStream);
-        FreeModuleBuffer();
+        StopMusicForTest();
         ShutdownGraphics();
         ShutdownSound();
         ShutdownInput();

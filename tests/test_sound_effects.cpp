@@ -12,6 +12,7 @@
 #include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "mod_builder.h"
+#include "music_support.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "video/datasource.h"
@@ -321,21 +322,10 @@ class MusicStreamTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        VolumeClass = 1;
-        CreateVoiceGroup(&MusicStream, 8192, 1);
-        StartMusicStream(&MusicStream);
-        PlayMode = 0;
-        BlockDone = 0;
-        SliceFrames = 158.0f;
-        StepNumerator = 51136.0f;
-        StagingFill = 0;
-        std::memset(ChannelState, 0, sizeof(ChannelState));
-        AllocateModuleBuffer(1024);
+        StartMusicForTest();
     }
     void TearDown() override {
-        StopVoiceGroup(&MusicStream);
-        DestroyVoiceGroup(&MusicStream);
-        FreeModuleBuffer();
+        StopMusicForTest();
         SoundTest::TearDown();
     }
     static int16_t* StreamSamples() {

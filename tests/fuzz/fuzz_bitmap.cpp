@@ -16,9 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MemoryBlock block;
-    block.data = data;
-    block.size = static_cast<uint32_t>(size);
+    const MemoryBlock block = BlockOf(data, size);
     // Packed rows (pitch 0) into exactly as many bytes as the capacity allows.
     std::vector<uint8_t> packed(kWidth * kHeight);
     LoadBitmap(packed.data(), 0, AsSource(block), kWidth, kHeight);

@@ -9,9 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MemoryBlock block;
-    block.data = data;
-    block.size = static_cast<uint32_t>(size);
+    const MemoryBlock block = BlockOf(data, size);
     for (auto& e : WorkingPalette) e = {1, 2, 3, 4};
     FuzzDataErrors = 0;
     LoadPaletteFile(AsSource(block));

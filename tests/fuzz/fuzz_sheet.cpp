@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MemoryBlock block;
-    block.data = data;
-    block.size = static_cast<uint32_t>(size);
+    const MemoryBlock block = BlockOf(data, size);
     FuzzDataErrors = 0;
     const uint16_t first = LoadSpriteSheet(AsSource(block), 7);
     FUZZ_CHECK(first == 0);

@@ -8,6 +8,7 @@ add_executable(artbuild
   tools/artbuild/creatures.cpp tools/artbuild/tiles.cpp tools/artbuild/font.cpp
   tools/artbuild/backdrop.cpp tools/artbuild/intro.cpp)
 target_link_libraries(artbuild PRIVATE zem_imageformats)
+target_include_directories(artbuild PRIVATE src)
 
 file(GLOB_RECURSE ZEM_ART_SOURCES CONFIGURE_DEPENDS ${ZEM_ART_DIR}/*.txt)
 set(ZEM_GFX_FILES

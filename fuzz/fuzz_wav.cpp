@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "audio/sound.h"
+#include "platform/dataerror.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "video/datasource.h"
+#include "platform/datasource.h"
 
 namespace {
 void IgnoreDataError(const char*, const char*) {}

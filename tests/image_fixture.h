@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "imageformats.h"
-#include "shell/app.h"
+#include "platform/dataerror.h"
 #include "video_fixture.h"
 
 class ImageTest : public VideoTest {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level.h"
 #include "image_fixture.h"
 #include "imageformats.h"
 #include "video/derived.h"
@@ -115,53 +116,11 @@ std::vector<uint8_t> Cut(const Bitmap& b, const Box& box) {
     return out;
 }
 
-// Which part of each tile is solid, by cell value: 1 lower half, 2 left half, 3 upper half,
-// 4 right half, 0 nowhere, 255 the whole tile.
+// Which part of each tile is solid, by cell value, as the game's own tables say.
 std::vector<int> Attributes() {
-    std::vector<int> a(512, 255);
-    a[0] = 0;
-    auto set = [&](int value, std::initializer_list<std::pair<int, int>> ranges) {
-        for (auto [first, last] : ranges)
-            for (int v = first; v <= last; ++v) a[size_t(v)] = value;
-    };
-    set(1, {{1, 2},
-            {9, 10},
-            {55, 57},
-            {77, 77},
-            {94, 101},
-            {106, 106},
-            {119, 122},
-            {192, 192},
-            {195, 196},
-            {226, 227},
-            {367, 367}});
-    set(3, {{34, 35}, {253, 254}, {325, 326}, {331, 331}, {339, 340}, {344, 344}, {347, 348}, {361, 362}});
-    set(2, {{13, 13},
-            {15, 15},
-            {29, 29},
-            {72, 72},
-            {74, 74},
-            {76, 76},
-            {133, 133},
-            {141, 141},
-            {167, 167},
-            {185, 185},
-            {189, 189}});
-    set(4, {{14, 14},
-            {16, 16},
-            {24, 24},
-            {67, 67},
-            {73, 73},
-            {75, 75},
-            {127, 127},
-            {142, 142},
-            {174, 174},
-            {182, 182},
-            {188, 188}});
-    set(0, {{216, 216}, {228, 232}, {234, 234}, {241, 252}, {260, 263}, {270, 270}, {273, 274}, {278, 281},
-            {285, 287}, {290, 293}, {297, 304}, {308, 313}, {315, 320}, {327, 330}, {334, 337}, {345, 346},
-            {349, 350}, {352, 354}, {356, 356}, {363, 366}, {368, 375}, {389, 394}});
-    return a;
+    BuildTileTables();
+    FreeLevelMap();
+    return std::vector<int>(TileAttributes, TileAttributes + TILE_TABLE_SIZE);
 }
 
 // Share of opaque pixels of a 16 x 16 picture inside a rectangle.

@@ -3,7 +3,8 @@
 #include <random>
 
 #include "image_fixture.h"
-#include "video/datasource.h"
+#include "platform/dataerror.h"
+#include "platform/datasource.h"
 #include "video/imagecodec.h"
 #include "video/imagefiles.h"
 

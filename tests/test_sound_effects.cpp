@@ -13,9 +13,9 @@
 #include "audio/sound.h"
 #include "mod_builder.h"
 #include "music_support.h"
+#include "platform/dataerror.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
-#include "video/datasource.h"
+#include "platform/datasource.h"
 
 namespace {
 

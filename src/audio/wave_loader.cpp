@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "shell/app.h"
-#include "video/datasource.h"
+#include "platform/dataerror.h"
+#include "platform/datasource.h"
 
 namespace {
 

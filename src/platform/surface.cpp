@@ -130,15 +130,4 @@ bool AttachClipper(Surface* s, Clipper* c) {
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-
-static uint32_t RandState = 1;
-
-int32_t Rand() {
-    RandState = RandState * 214013u + 2531011u;
-    return static_cast<int32_t>((RandState >> 16) & 0x7FFF);
-}
-
-void SeedRand(uint32_t seed) { RandState = seed; }
-
 }  // namespace plat

@@ -5,10 +5,10 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "screens/screens.h"
-#include "shell/app.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
+#include "video/imagefiles.h"
 #include "video/palette.h"
 #include "video/sprite.h"
 

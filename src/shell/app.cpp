@@ -7,6 +7,8 @@
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
+#include "game/level.h"
+#include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "screens/options.h"
@@ -21,8 +23,6 @@ bool AppActive = false;
 bool ShellStarted = false;
 bool KeepRunning = false;
 
-Sprite ScreenCopy;
-uint16_t AdFirstSprite = 0;
 static int EffectGroupCount = 0;
 
 const char* const DataFiles[] = {
@@ -121,6 +121,7 @@ void StartUp() {
     AllocateModuleBuffer(1024);
 
     BuildSpinSprites();
+    BuildTileTables();
     LoadFonts();
     ApplyOptions(-1);
     BuildMirroredSprites();
@@ -132,6 +133,7 @@ void StartUp() {
 void ShutDown() {
     FreeMirroredSprites();
     FreeFonts();
+    FreeLevelMap();
     FreeSpinSprites();
     StopVoiceGroup(&MusicStream);
     DestroyVoiceGroup(&MusicStream);

@@ -22,13 +22,3 @@ extern const int DataFileCount;
 // Prints the missing data files (with the folder searched) and returns how many there are.
 int ReportMissingDataFiles();
 
-// A data file the game cannot do without is unusable. The default handler names the file and
-// the problem on stderr and ends the program with status 1; tests install their own. Callers
-// leave their state safe when the handler returns.
-using DataErrorHandlerFn = void (*)(const char* path, const char* problem);
-extern DataErrorHandlerFn DataErrorHandler;
-void DataFileError(const char* path, const char* problem);
-
-struct Sprite;
-extern Sprite ScreenCopy;        // frozen copy of the shown picture (pause and quit prompts)
-extern uint16_t AdFirstSprite;   // first sprite of the intro sheet in SheetSprites

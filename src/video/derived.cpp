@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
-#include "shell/app.h"
+#include "platform/dataerror.h"
 #include "video/display.h"
+#include "video/game_sprites.h"
 #include "video/palette.h"
 
 Sprite CoinSpin[16];
@@ -22,12 +23,12 @@ const int32_t SpinFactors[16] = {0,    199,  391, 568, 724, 851, 946, 1004,
 
 namespace {
 
-constexpr uint16_t kCoinSprite = 378;
-constexpr uint16_t kAmmoBaseSprite = 180;
-constexpr uint16_t kAmmoMarkSprite = 423;
-constexpr uint16_t kLifeMarkSprite = 394;
-constexpr uint16_t kFirstMirrored = 401;
-constexpr int32_t kMirroredCount = 24;
+constexpr uint16_t kCoinSprite = GameSprite::Coin;
+constexpr uint16_t kAmmoBaseSprite = GameSprite::Crate;
+constexpr uint16_t kAmmoMarkSprite = GameSprite::AmmoIcon;
+constexpr uint16_t kLifeMarkSprite = GameSprite::LifeOverlay;
+constexpr uint16_t kFirstMirrored = GameSprite::FirstMirrored;
+constexpr int32_t kMirroredCount = GameSprite::MirroredCount;
 constexpr int32_t kFrameSize = 20;
 
 constexpr uint32_t kSpritesNeeded = kFirstMirrored + kMirroredCount;

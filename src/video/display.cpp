@@ -88,7 +88,8 @@ void ShutdownGraphics() {
     ClipRegion = nullptr;
     while (SheetSpriteCount > 0) {
         --SheetSpriteCount;
-        DestroySprite(&SheetSprites[SheetSpriteCount]);
+        // Released here rather than through the sprite operations, which sit above the display.
+        plat::ReleaseSurface(SheetSprites[SheetSpriteCount].surface);
     }
     delete[] SheetSprites;
     SheetSprites = nullptr;

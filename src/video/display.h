@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "video/sprite.h"
+#include "video/sprite_record.h"
 
 using Surface = plat::Surface;
 using Clipper = plat::Clipper;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/app.h"
+#include "platform/dataerror.h"
 #include "video/display.h"
 #include "video/imagefiles.h"
 

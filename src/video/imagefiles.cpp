@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/app.h"
-#include "video/datasource.h"
+#include "platform/dataerror.h"
+#include "platform/datasource.h"
 #include "video/display.h"
 #include "video/imagecodec.h"
 #include "video/palette.h"
+
+uint16_t AdFirstSprite = 0;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Sprite-sheet (.mss), palette (.mpl) and 8-bit BMP readers, and the strip slicer.
 //
-// The readers take a file name or, in its place, a MemoryBlock (video/datasource.h). They trust
+// The readers take a file name or, in its place, a MemoryBlock (platform/datasource.h). They trust
 // nothing in a file: a file that is missing, short or inconsistent is reported through
-// DataFileError (shell/app.h) with the file and the fault, and nothing is read or written outside
+// DataFileError (platform/dataerror.h) with the file and the fault, and nothing is read or written outside
 // a buffer. When the error handler returns, the reader leaves what it had not yet changed.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include "video/sprite.h"
 
 constexpr uint32_t SLICE_CREATE = 0x80;
+
+extern uint16_t AdFirstSprite;  // first sprite of the intro sheet in SheetSprites (after the game sheet)
 
 // Fills the WorkingPalette (flags 4); the palette is left as it was when the file is bad.
 void LoadPaletteFile(const char* path);

@@ -4,18 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-
-constexpr uint32_t SPRITE_COLOURKEY = 0x01;
-constexpr uint32_t SPRITE_VIDEOMEMORY = 0x02;
-
-struct Sprite {
-    plat::Surface* surface;
-    uint16_t width;
-    uint16_t height;
-    uint32_t flags;
-    uint8_t* pixels;
-    uint16_t pitch;
-};
+#include "video/sprite_record.h"
 
 struct SpriteTransform {
     int32_t xu, xv, yu, yv;  // fixed point, 1024 = 1.0

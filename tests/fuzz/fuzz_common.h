@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/dataerror.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
-#include "video/datasource.h"
+#include "platform/datasource.h"
 #include "video/display.h"
 #include "video/palette.h"
 

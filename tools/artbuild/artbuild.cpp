@@ -8,6 +8,7 @@
 #include "build.h"
 #include "draw.h"
 #include "imageformats.h"
+#include "video/game_sprites.h"
 
 using namespace art;
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     std::vector<Pixmap> tiles = MakeTiles(pal, art, src + "/tiles.txt", 396, [](int v) {
         return v <= 378 || (v >= 389 && v <= 394) || v == 396;
     });
-    std::vector<Pixmap> sheet(425);
+    std::vector<Pixmap> sheet(GameSprite::Count);
     for (int v = 1; v <= 378; ++v) sheet[size_t(v - 1)] = tiles[size_t(v - 1)];
     for (int v = 389; v <= 394; ++v) sheet[size_t(v - 1)] = tiles[size_t(v - 1)];
     sheet[395] = tiles[395];
@@ -64,31 +65,32 @@ int main(int argc, char** argv) {
     Pixmap coin = MakeCoin(pal);
     std::vector<Pixmap> hero = {Need(art, "hero_walk0"), Need(art, "hero_walk1"), Need(art, "hero_walk2"),
                                 Need(art, "hero_climb0"), FlipX(Need(art, "hero_climb0"))};
-    sheet[378] = coin;
-    for (int i = 0; i < 5; ++i) sheet[size_t(396 + i)] = hero[size_t(i)];
-    for (int i = 0; i < 4; ++i) sheet[size_t(401 + i)] = MakeFlyer(pal, i);
-    for (int i = 0; i < 3; ++i) sheet[size_t(405 + i)] = MakeBoar(pal, i);
-    for (int i = 0; i < 3; ++i) sheet[size_t(408 + i)] = MakeGoblin(pal, i);
+    using namespace GameSprite;
+    sheet[Coin] = coin;
+    for (int i = 0; i < HeroFrames; ++i) sheet[size_t(Hero + i)] = hero[size_t(i)];
+    for (int i = 0; i < 4; ++i) sheet[size_t(Flyer + i)] = MakeFlyer(pal, i);
+    for (int i = 0; i < 3; ++i) sheet[size_t(BigWalker + i)] = MakeBoar(pal, i);
+    for (int i = 0; i < 3; ++i) sheet[size_t(Walker + i)] = MakeGoblin(pal, i);
     const char* crawlers[3] = {"snail", "worm", "beetle"};
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 4; ++i)
-            sheet[size_t(411 + c * 4 + i)] = Need(art, crawlers[c] + std::to_string(i));
-    sheet[394] = Need(art, "life");
-    sheet[423] = Need(art, "ammo");
-    sheet[424] = Need(art, "shot");
+            sheet[size_t(Snail + c * 4 + i)] = Need(art, crawlers[c] + std::to_string(i));
+    sheet[LifeOverlay] = Need(art, "life");
+    sheet[AmmoIcon] = Need(art, "ammo");
+    sheet[Shot] = Need(art, "shot");
 
     // Marker pictures for an island viewer: hero start, the six enemies, moving block, ammunition.
-    sheet[379] = MakeMarker(pal, "grass", hero[0]);
-    const int enemyFirst[6] = {401, 408, 405, 411, 415, 419};  // first picture of types 0 to 5
+    sheet[HeroMarker] = MakeMarker(pal, "grass", hero[0]);
+    const int enemyFirst[6] = {Flyer, Walker, BigWalker, Snail, Caterpillar, Beetle};  // types 0 to 5
     const int markerType[6] = {0, 2, 1, 3, 4, 5};              // types of the markers 381 to 386
     for (int i = 0; i < 6; ++i) {
         int type = markerType[i];
-        sheet[size_t(380 + i)] = MakeMarker(pal, "red", sheet[size_t(enemyFirst[type])]);
+        sheet[size_t(FirstEnemyMarker + i)] = MakeMarker(pal, "red", sheet[size_t(enemyFirst[type])]);
     }
-    sheet[386] = MakeMarker(pal, "blue", Arrows(pal));
+    sheet[BlockMarker] = MakeMarker(pal, "blue", Arrows(pal));
     Pixmap ammoBox = Need(art, "crate");
     ammoBox.Blit(Need(art, "ammo"), 3, 3);
-    sheet[387] = MakeMarker(pal, "gold", ammoBox);
+    sheet[AmmoMarker] = MakeMarker(pal, "gold", ammoBox);
 
     std::vector<SheetImage> images;
     for (size_t i = 0; i < sheet.size(); ++i) {
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
     Write(dst + "/ad.mpl", EncodePaletteFile(adPal.rgb, "Zem's Loot intro palette"));
 
     std::vector<Pixmap> intro =
-        MakeIntro(adPal, art, src + "/font.txt", hero[0], coin, sheet[405], sheet[401]);
+        MakeIntro(adPal, art, src + "/font.txt", hero[0], coin, sheet[BigWalker], sheet[Flyer]);
     std::vector<SheetImage> adImages;
     for (const Pixmap& p : intro) adImages.push_back(p.ToSheet());
     Write(dst + "/ad.mss", EncodeSpriteSheet(adImages, "Zem's Loot intro sprites"));

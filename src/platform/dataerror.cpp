@@ -1,9 +1,8 @@
-// Reporting an unusable data file. Kept apart from the rest of the shell so that the file readers,
-// the tools and the fuzzers built on them link without the whole game.
+// Reporting an unusable data file: one line naming the file and the fault, then exit status 1.
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/app.h"
+#include "platform/dataerror.h"
 
 static void ExitOnDataError(const char* path, const char* problem) {
     std::fprintf(stderr, "Zem's Loot cannot start: %s: %s\n", path, problem);

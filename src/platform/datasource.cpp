@@ -1,5 +1,5 @@
 // A small reader over a named file or a block of memory.
-#include "video/datasource.h"
+#include "platform/datasource.h"
 
 #include <cstring>
 

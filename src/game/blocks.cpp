@@ -1,0 +1,134 @@
+// Moving blocks: spawning from a marker group, steering, moving, probing and drawing.
+#include "game/blocks.h"
+
+#include <new>
+
+#include "game/level.h"
+#include "game/state.h"
+#include "video/display.h"
+#include "video/sprite.h"
+
+MovingBlock Blocks[MAX_BLOCKS];
+
+const int8_t BlockDirections[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                      {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+
+void ClearBlocks() {
+    for (MovingBlock& b : Blocks) b.active = 0;
+}
+
+void FreeBlocks() {
+    for (MovingBlock& b : Blocks) {
+        if (b.active == 0) continue;
+        delete[] b.cells;
+        b.cells = nullptr;
+        b.active = 0;
+    }
+}
+
+void SpawnBlock(int32_t col, int32_t row) {
+    MovingBlock* b = nullptr;
+    for (MovingBlock& candidate : Blocks) {
+        if (candidate.active == 0) {
+            b = &candidate;
+            break;
+        }
+    }
+    if (b == nullptr) return;
+    const auto cell = [](int32_t c, int32_t r) {
+        return GetCell(static_cast<uint16_t>(c), static_cast<uint16_t>(r));
+    };
+    const int32_t sourceCol = cell(col + 1, row);
+    const int32_t sourceRow = cell(col + 2, row);
+    const int32_t width = cell(col, row + 1);
+    const int32_t height = cell(col + 1, row + 1);
+    // A block too large to be a platform is not made; its group stays as ordinary cells.
+    if (width > MAX_BLOCK_CELLS || height > MAX_BLOCK_CELLS) return;
+    uint16_t* cells = new (std::nothrow) uint16_t[static_cast<size_t>(width * height) + 1];
+    if (cells == nullptr) return;
+
+    b->speed = cell(col + 3, row);
+    b->width = width;
+    b->height = height;
+    b->dir = static_cast<uint8_t>(cell(col + 2, row + 1) & 0xFF);
+    b->period = 16 * cell(col + 3, row + 1);
+    b->countdown = b->period;
+    b->x = CELL_SIZE * col;
+    b->y = CELL_SIZE * row;
+    b->dx = 0;
+    b->dy = 0;
+    for (int32_t r = row; r <= row + 1; ++r)
+        for (int32_t c = col; c <= col + 3; ++c)
+            SetCell(static_cast<uint16_t>(c), static_cast<uint16_t>(r), 0);
+    b->cells = cells;
+    for (int32_t i = 0; i < height; ++i) {
+        for (int32_t j = 0; j < width; ++j) {
+            const auto c = static_cast<uint16_t>(sourceCol + j);
+            const auto r = static_cast<uint16_t>(sourceRow + i);
+            cells[i * width + j] = GetCell(c, r);
+            SetCell(c, r, 0);
+        }
+    }
+    b->active = 1;
+}
+
+void SteerBlocks() {
+    for (MovingBlock& b : Blocks) {
+        if (b.active == 0) continue;
+        // A direction without an entry leaves the block where it is.
+        if (b.dir < 8) {
+            b.dx = BlockDirections[b.dir][0] * b.speed;
+            b.dy = BlockDirections[b.dir][1] * b.speed;
+        } else {
+            b.dx = 0;
+            b.dy = 0;
+        }
+        if (--b.countdown == 0) {
+            b.countdown = b.period;
+            b.dir ^= 4;
+        }
+    }
+}
+
+void MoveBlocks() {
+    for (MovingBlock& b : Blocks) {
+        if (b.active == 0) continue;
+        b.x += b.dx;
+        b.y += b.dy;
+        b.dx = 0;
+        b.dy = 0;
+    }
+}
+
+int32_t BlockSolidAt(int32_t px, int32_t py) {
+    for (const MovingBlock& b : Blocks) {
+        if (b.active == 0) continue;
+        const int32_t rx = px - b.x;
+        const int32_t ry = py - b.y;
+        const auto col = static_cast<uint16_t>(rx >> 4);
+        const auto row = static_cast<uint16_t>(ry >> 4);
+        if (col >= b.width || row >= b.height) continue;
+        const uint8_t a = CellAttribute(b.cells[row * b.width + col]);
+        if (!AttributeSolidAt(a, static_cast<uint32_t>(rx & 15), static_cast<uint32_t>(ry & 15))) continue;
+        CarryX += static_cast<float>(b.dx);
+        CarryY += static_cast<float>(b.dy);
+        return 1;
+    }
+    return 0;
+}
+
+void DrawBlocks() {
+    for (const MovingBlock& b : Blocks) {
+        if (b.active == 0) continue;
+        for (int32_t i = 0; i < b.height; ++i) {
+            for (int32_t j = 0; j < b.width; ++j) {
+                const uint16_t n = b.cells[i * b.width + j];
+                if (n == 0 || n > SheetSpriteCount) continue;  // nothing for a sprite not loaded
+                const int32_t sx = b.x - CameraX + CELL_SIZE * j;
+                const int32_t sy = b.y - CameraY + CELL_SIZE * i;
+                if (sx < -16 || sx > 320 || sy < -16 || sy > 200) continue;
+                DrawSprite(&SheetSprites[n - 1], sx, sy);
+            }
+        }
+    }
+}

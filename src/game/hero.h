@@ -1,0 +1,46 @@
+// The hero: controls, running, jumping, climbing, pick-ups, drawing and the burst on death.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t MAX_HEROES = 4;
+
+// HeroControls bits: two state bits, then a pair (held now, held on the previous tick) per control.
+enum : uint32_t {
+    HERO_CLIMBING = 0x1,
+    HERO_DEAD = 0x2,
+    HERO_LEFT = 0x4,  // the previous-tick bit of each control is the next bit up
+    HERO_RIGHT = 0x10,
+    HERO_UP = 0x40,
+    HERO_DOWN = 0x100,
+    HERO_JUMP = 0x400,
+    HERO_FIRE = 0x4000,
+};
+
+struct Hero {
+    float x;   // centre line
+    float y;   // bottom of the feet
+    float vx, vy;
+    uint32_t facingRight;  // bit 0
+    float walkPhase;       // 0 up to 12
+    uint8_t frame;         // 0-2 walking, 3-4 climbing; picture GameSprite::Hero + frame
+    uint8_t active;
+    uint8_t jumpTicks;     // 7 ready, 1-6 rising impulses to come, 0 spent
+    uint8_t groundTicks;   // 4 on every tick on the ground, counted down in the air
+    int32_t graceTicks;    // protection left
+    uint32_t controls;     // HeroControls
+};
+
+extern Hero Heroes[MAX_HEROES];  // the hero table; only the first record is ever used
+
+// A control is pressed when held now and not on the previous tick.
+inline bool ControlPressed(const Hero& h, uint32_t control) {
+    return (h.controls & (control | control << 1)) == control;
+}
+inline bool ControlHeld(const Hero& h, uint32_t control) { return (h.controls & control) != 0; }
+
+void ClearHeroes();
+void SpawnHero(int32_t x, int32_t y, bool facingRight);
+void ReadHeroControls();
+void UpdateHeroes();
+void DrawHeroes();

@@ -1,0 +1,33 @@
+// The play scene: one game tick per frame, pause, the quit prompt, the HUD and the level flow.
+#pragma once
+
+#include <cstdint>
+
+#include "video/sprite.h"
+
+enum : int32_t { PLAY_RUNNING = 0, PLAY_PAUSED = 1, PLAY_QUIT_PROMPT = 2 };
+
+// PlayStatus bits; the key pairs hold "now" at the bit and "last" one above.
+enum : uint32_t {
+    STATUS_GAME_OVER = 0x1,
+    STATUS_COMPLETE = 0x2,
+    STATUS_TIME_UP = 0x4,
+    STATUS_QUIT = 0x8,
+};
+enum : int { STATUS_KEY_ESCAPE = 4, STATUS_KEY_P = 6, STATUS_KEY_Y = 8, STATUS_KEY_N = 10 };
+
+extern int32_t PlayState;       // PLAY_RUNNING, PLAY_PAUSED or PLAY_QUIT_PROMPT
+extern uint32_t PlayStatus;     // end-of-island bits, quit bit and key pairs
+extern int32_t TimeLeft;        // island timer in ticks
+extern int32_t CompleteTimer;   // ticks from "ISLAND COMPLETE" to the fade-out; 0 when idle
+extern bool GameLost;           // time out with no spare life
+extern float SavedFadeLevels[3];
+extern Sprite ScreenCopy;       // frozen copy of the shown picture (pause and quit prompts)
+
+void PlayScene();
+bool CheckLevelFlow();
+void DrawHud();
+void EnterPause();
+void LeavePause();
+void EnterQuitPrompt();
+void LeaveQuitPrompt();

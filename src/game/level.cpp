@@ -72,7 +72,7 @@ uint16_t GetCell(uint16_t col, uint16_t row) {
 uint16_t CellAtPixel(uint16_t x, uint16_t y) { return GetCell(x / CELL_SIZE, y / CELL_SIZE); }
 
 uint8_t CellAttribute(uint16_t value) {
-    return value < TILE_TABLE_SIZE ? TileAttributes[value] : TILE_SOLID;
+    return value < TILE_TABLE_SIZE ? TileAttributes[value] : uint8_t{TILE_SOLID};
 }
 
 bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy) {

@@ -79,10 +79,13 @@ void CheckWorld() {
     FUZZ_CHECK(GoldCollected >= 0 && GoldCollected <= GoldTotal);
     FUZZ_CHECK(ShotsLeft >= 0);
     FUZZ_CHECK(LivesLeft >= 0);
+    // The hero stays in the map: outside reads as solid. Its y is the feet point, which rests in
+    // the top row of whatever it stands on; on the map's bottom edge that is the first row below
+    // the map, so y may reach into the row 2048 but no further.
     const Hero& h = Heroes[0];
     if (h.active != 0) {
         FUZZ_CHECK(h.x >= 0.0f && h.x < static_cast<float>(WORLD_SIZE));
-        FUZZ_CHECK(h.y >= 0.0f && h.y < static_cast<float>(WORLD_SIZE));
+        FUZZ_CHECK(h.y >= 0.0f && h.y < static_cast<float>(WORLD_SIZE + 1));
     }
 }
 

@@ -60,17 +60,20 @@ int main(int argc, char** argv) {
     crowded.extraCoins = 20;
     crowded.enemies = 40;
     crowded.blocks = 8;
-    Layout bare;
-    bare.floors = 1;
-    bare.coins = 0;
-    bare.enemies = 0;
-    bare.blocks = 0;
     bool ok = WriteSeed(dir + "/run_and_climb", MakeIsland(1, plain), whole, 3 << 3, Keys("....rrrrrrjrrrfrruuuuuuuuuurrr"));
     ok = ok && WriteSeed(dir + "/crowded", MakeIsland(2, crowded), whole, 2 | 1 << 3, Keys("rrrjjfflllfffuuuuddd"));
     ok = ok && WriteSeed(dir + "/pause_and_quit", MakeIsland(3, plain), whole, 4, Keys("rrrrpp..p..e.n..rrr"));
-    // Only the lowest rows of the file: the rest of the map stays empty.
-    const size_t lowRows = MAP_CELLS * 8;
-    ok = ok && WriteSeed(dir + "/short_file", MakeIsland(4, bare), lowRows, 0, Keys("rrrrrrrrllllllll"));
+    // A file of four rows: a short floor with a coin and a snail, and a coin out of reach so the
+    // island is not completed. The rest of the map stays empty: the hero runs off the floor and
+    // falls to the bottom of the map, then walks along it.
+    std::vector<uint16_t> shortFile(MAP_CELLS * 4, 0);
+    for (int c = 1; c < 20; ++c) shortFile[MAP_CELLS * 3 + c] = testislands::kGround;
+    shortFile[MAP_CELLS * 2 + 4] = CELL_HERO;
+    shortFile[MAP_CELLS * 2 + 10] = CELL_COIN;
+    shortFile[MAP_CELLS * 2 + 16] = CELL_SNAIL;
+    shortFile[100] = CELL_COIN;
+    ok = ok && WriteSeed(dir + "/short_file", shortFile, shortFile.size(), 0,
+                         Keys("rrrrrrrrrrrr..........................................................lllllllllrrrrrrrr"));
     ok = ok && WriteSeed(dir + "/no_keys", MakeIsland(5, crowded), whole, 1 << 3, {});
     if (!ok) {
         std::fprintf(stderr, "world_corpus: cannot write the seeds into %s\n", dir.c_str());

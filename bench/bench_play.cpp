@@ -26,6 +26,7 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "platform/page_convert.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
 #include "test_islands.h"
@@ -190,6 +191,25 @@ void BM_PlayTick(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayTick);
 
+// The same, with the page then turned into window pixels as the window backend does when it
+// presents (the headless backend's present only swaps its pages).
+void BM_PlayTickThenPageOut(benchmark::State& state) {
+    BusyGame& game = Game();
+    if (!game.ready()) return state.SkipWithError("the game could not be started on the busy island");
+    std::vector<uint32_t> window(320 * 200);
+    plat::PaletteColour palette[256];
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Restore();
+        state.ResumeTiming();
+        RunFrame();
+        std::memcpy(palette, headless::HardwarePalette(), sizeof palette);
+        plat::ConvertPage(headless::FrontPixels(), 320, 200, 320, palette, window.data(), 320);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+BENCHMARK(BM_PlayTickThenPageOut);
+
 // The play scene's tick alone: every update and every drawing, without presenting.
 void BM_PlaySceneOnly(benchmark::State& state) {
     BusyGame& game = Game();
@@ -203,7 +223,7 @@ void BM_PlaySceneOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneOnly);
 
-// Presenting alone: the drawn page out to the screen.
+// The headless present alone: the pages swapped and the virtual clock (with the sound) advanced.
 void BM_Present(benchmark::State& state) {
     BusyGame& game = Game();
     if (!game.ready()) return state.SkipWithError("the game could not be started on the busy island");

@@ -438,6 +438,7 @@ TEST_F(HeroDrawingTest, DeadHeroIsDrawnOnceMoreAndBurstsIntoItsPixels) {
     }
     // One particle for every pixel shown, on that pixel and in its colour.
     const int shown = static_cast<int>(std::count_if(page.begin(), page.end(), [](uint8_t p) { return p != 0; }));
+    EXPECT_GT(shown, 50);
     EXPECT_EQ(LiveParticles(), shown);
     for (const Particle& p : Particles) {
         if (p.life == 0) continue;

@@ -25,6 +25,12 @@ protected:
         Tick();
         return Heroes[0];
     }
+    // Ticks until `done` holds, at most `limit` ticks; false when it never did.
+    template <typename Done>
+    static bool TickUntil(Done done, int limit = 200) {
+        for (int i = 0; i < limit && !done(); ++i) Tick();
+        return done();
+    }
     static bool Standing(const Hero& h) { return h.groundTicks == 4 && Trunc(h.y) == kFloorTop; }
     static bool Climbing(const Hero& h) { return (h.controls & HERO_CLIMBING) != 0; }
     // The hero hanging on a ladder at (x, y), in the climbing pose, keys released.
@@ -117,7 +123,7 @@ TEST_F(HeroTest, NoSecondJumpInTheAir) {
     Tick();
     pressJump();  // while the rising impulses still run
     EXPECT_EQ(h.jumpTicks, 4);
-    while (h.jumpTicks != 0) Tick();
+    ASSERT_TRUE(TickUntil([&] { return h.jumpTicks == 0; }));
     pressJump();  // after they are spent, still in the air
     EXPECT_LT(Trunc(h.y), kFloorTop - 16);
     EXPECT_EQ(h.jumpTicks, 0);
@@ -127,15 +133,40 @@ TEST_F(HeroTest, NoSecondJumpInTheAir) {
 TEST_F(HeroTest, FacingIsKeptInTheAirWhileTheSpeedStillChanges) {
     Hero& h = StandOnFloor();
     Key(DIK_LCONTROL, true);
-    while (h.groundTicks != 0) Tick();  // turning is still allowed in the ground grace
+    // Turning is still allowed in the ground grace.
+    ASSERT_TRUE(TickUntil([&] { return h.groundTicks == 0; }));
     Key(DIK_LEFT, true);
     Tick(10);
     EXPECT_EQ(h.facingRight, 1u);
     EXPECT_LT(h.vx, -1.0f);
-    while (!Standing(h)) Tick();
+    ASSERT_TRUE(TickUntil([&] { return Standing(h); }));
     EXPECT_EQ(h.facingRight, 1u);  // the landing tick turns before it finds the floor
     Tick();
     EXPECT_EQ(h.facingRight, 0u);
+}
+
+TEST_F(HeroTest, EitherFootHoldsTheHeroOnALedge) {
+    const struct {
+        int floorFrom, floorTo;  // columns
+        float x;
+        bool stands;
+    } cases[] = {{0, 10, 179.5f, true},  // left foot on the last pixel, x 175
+                 {0, 10, 180.0f, false},
+                 {11, 127, 172.0f, true},  // right foot on the first pixel, x 176
+                 {11, 127, 171.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        world::TextMap(0, 0, {});
+        world::FillCells(c.floorFrom, kFloorRow, c.floorTo, kFloorRow, '#');
+        SpawnHero(0, kFloorTop, true);
+        Hero& h = Heroes[0];
+        h.x = c.x;
+        Tick(30);
+        EXPECT_EQ(Trunc(h.y) == kFloorTop, c.stands);
+        if (c.stands) {
+            EXPECT_EQ(h.x, c.x);
+        }
+    }
 }
 
 TEST_F(HeroTest, BothDirectionsHeldFaceRightWithoutMoving) {

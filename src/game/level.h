@@ -58,6 +58,7 @@ bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy);
 // True when the cell value is a ladder (never for values without a table entry).
 bool IsLadderCell(uint16_t value);
 int32_t ProbeSolid(uint16_t x, uint16_t y);
-// Reads a level file into the map. A file that does not open leaves the map as it was and is
-// reported as a data-file error; a short file fills the cells from the start.
+// Reads a level file into the map; path is a file name or, in its place, a MemoryBlock
+// (platform/datasource.h). A file that does not open leaves the map as it was and is reported as
+// a data-file error; a short file fills the cells from the start.
 void LoadLevel(const char* path);

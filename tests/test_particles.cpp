@@ -229,7 +229,8 @@ TEST_F(ParticleDrawing, DrawsOnlyWhatFallsOnTheScreen) {
     DrawParticles();
     EXPECT_EQ(CountColour(0, 0, 320, 200, 0), 64000 - drawn);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        if (cases[i].sx >= 0) EXPECT_EQ(BackPixel(cases[i].sx, cases[i].sy), int(40 + i)) << i;
+        if (cases[i].sx < 0) continue;
+        EXPECT_EQ(BackPixel(cases[i].sx, cases[i].sy), int(40 + i)) << i;
     }
 }
 

@@ -16,18 +16,18 @@
 #include "game/state.h"
 #include "platform/dataerror.h"
 #include "platform/headless/headless.h"
+#include "shell/app.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
-#include "video/imagefiles.h"
-#include "video/palette.h"
 #include "world_fixture.h"
 
 namespace {
 
 std::vector<std::string> DataErrors;
 
-// The graphics started from the built data folder as start-up does, with the world's pictures.
+// The game started from the built data folder as the entry function starts it, with the
+// backdrop an island start loads.
 class WorldFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,15 +39,7 @@ protected:
             DataErrors.push_back(std::string(path) + ": " + problem);
         };
         headless::Reset();
-        SheetSpriteCapacity = 1024;
-        InitGraphics();
-        SetVideoMode(320, 200, 8);
-        InitPalette();
-        LoadPaletteFile("gfx/game.mpl");
-        LoadSpriteSheet("gfx/game.mss", 7);
-        BuildSpinSprites();
-        LoadFonts();
-        CreateBackdrop();
+        StartUp();
         LoadBackdrop(BACKDROP_FILE);
         ClearGold();
         ClearBlocks();
@@ -56,11 +48,7 @@ protected:
     }
     void TearDown() override {
         FreeBlocks();
-        DestroyBackdrop();
-        FreeFonts();
-        FreeSpinSprites();
-        FreeLevelMap();
-        ShutdownGraphics();
+        ShutDown();
         DataErrorHandler = savedHandler_;
         FrameCounter = CameraX = CameraY = 0;
         ASSERT_EQ(chdir(savedDir_), 0);

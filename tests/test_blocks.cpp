@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "game/blocks.h"
@@ -254,7 +255,8 @@ TEST_F(BlockDrawing, DrawsItsCellsWhereverItIs) {
     const std::pair<int, int> places[] = {{100, 50}, {-20, -9}, {310, 190}, {-47, 30}};
     CameraX = 30;
     CameraY = 20;
-    for (auto [sx, sy] : places) {
+    for (const std::pair<int, int>& place : places) {
+        const int sx = place.first, sy = place.second;
         Blocks[0].x = sx + CameraX;
         Blocks[0].y = sy + CameraY;
         FillRect(0, 0, 320, 200, kBackdrop);

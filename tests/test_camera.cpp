@@ -1,6 +1,8 @@
 // Camera: following with look-ahead and clamps, the backdrop's parallax, and the map drawing.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/camera.h"
 #include "game/hero.h"
 #include "game/level.h"
@@ -111,7 +113,8 @@ TEST_F(CameraDrawing, BackdropCoversTheScreenAtItsOffset) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) Backdrop.pixels[y * Backdrop.pitch + x] = uint8_t(x * 3 + y * 7);
     UnlockSprite(&Backdrop);
-    for (auto [bx, by] : {std::pair<int, int>{0, 0}, {269, 180}, {13, 101}}) {
+    for (const std::pair<int, int>& offset : {std::pair<int, int>{0, 0}, {269, 180}, {13, 101}}) {
+        const int bx = offset.first, by = offset.second;
         BackdropX = bx;
         BackdropY = by;
         FillRect(0, 0, 320, 200, 0);
@@ -133,7 +136,8 @@ TEST_F(CameraDrawing, MapShowsEveryCellAtAnyCameraPosition) {
     SetCell(120, 120, 600);
     const std::pair<int, int> cameras[] = {{0, 0},     {7, 3},       {-5, -20},   {-16, -16},
                                            {-33, 9},   {1727, 1847}, {1700, 1830}, {1731, 1851}};
-    for (auto [cx, cy] : cameras) {
+    for (const std::pair<int, int>& camera : cameras) {
+        const int cx = camera.first, cy = camera.second;
         CameraX = cx;
         CameraY = cy;
         FillRect(0, 0, 320, 200, kBackdrop);

@@ -35,7 +35,7 @@ TEST_F(EnemyTest, ContactHurtsOnlyAnUnprotectedHeroAndNeverTheEnemy) {
         {0, 0, 13.0f, 0, 0, 0, 1, true},      // no spare life: dead
         {0, 2, 14.0f, 2, 0, 0, 0, false},     // crawler reach is 8 + 6: just out
     };
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "grace " << c.grace << " lives " << c.lives);
         ClearEnemies();
@@ -60,7 +60,7 @@ TEST_F(EnemyTest, ContactHurtsOnlyAnUnprotectedHeroAndNeverTheEnemy) {
 }
 
 TEST_F(EnemyTest, TouchingHurtsOncePerProtectionTime) {
-    world::TextMap(0, 20, {"################################"});
+    MapFromText(0, 20, {"################################"});
     SpawnHero(200, 320, true);
     SpawnEnemy(200, 320, 3, ENEMY_LEFT);
     LivesLeft = 3;
@@ -127,7 +127,7 @@ TEST_F(EnemyTest, KillSoundDependsOnTheType) {
 }
 
 TEST_F(EnemyTest, FlyerFollowsTheHeroHeightWithin200Pixels) {
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     Heroes[0].x = 1000.0f;
     Heroes[0].y = 1015.0f;  // the flyer aims at 15 above the feet: (1000, 1000)
     const struct {
@@ -148,9 +148,9 @@ TEST_F(EnemyTest, FlyerFollowsTheHeroHeightWithin200Pixels) {
 }
 
 TEST_F(EnemyTest, FlyerStopsFivePixelsShortOfSolidCells) {
-    world::TextMap(0, 60, {});
-    world::FillCells(0, 60, 127, 60, '#');  // ceiling: bottom row 975
-    world::FillCells(0, 70, 127, 70, '#');  // floor: top row 1120
+    MapFromText(0, 60, {});
+    FillCells(0, 60, 127, 60, '#');  // ceiling: bottom row 975
+    FillCells(0, 70, 127, 70, '#');  // floor: top row 1120
     const struct {
         float heroY;
         float rest;
@@ -168,10 +168,10 @@ TEST_F(EnemyTest, FlyerStopsFivePixelsShortOfSolidCells) {
 
 TEST_F(EnemyTest, WalkersAndCrawlersTurnAtWalls) {
     // Walls of columns 20 and 40 around a floor at row 30.
-    world::TextMap(0, 0, {});
-    world::FillCells(0, 30, 127, 30, '#');
-    world::FillCells(20, 0, 20, 29, '#');
-    world::FillCells(40, 0, 40, 29, '#');
+    MapFromText(0, 0, {});
+    FillCells(0, 30, 127, 30, '#');
+    FillCells(20, 0, 20, 29, '#');
+    FillCells(40, 0, 40, 29, '#');
     const struct {
         uint8_t type, heading;
         float closest;  // x where it turns: its turn point just inside the wall
@@ -200,9 +200,9 @@ TEST_F(EnemyTest, WalkersAndCrawlersTurnAtWalls) {
 }
 
 TEST_F(EnemyTest, WalkersWalkOffLedgesAndFallAtUpTo9Point5) {
-    world::TextMap(0, 0, {});
-    world::FillCells(0, 30, 30, 30, '#');     // upper floor ending at x 495
-    world::FillCells(0, 120, 127, 120, '#');  // lower floor, top row 1920
+    MapFromText(0, 0, {});
+    FillCells(0, 30, 30, 30, '#');     // upper floor ending at x 495
+    FillCells(0, 120, 127, 120, '#');  // lower floor, top row 1920
     for (uint8_t type : {2, 4}) {
         SCOPED_TRACE(int(type));
         ClearEnemies();
@@ -277,7 +277,7 @@ TEST_F(EnemyDrawingTest, PictureAndPlaceFollowTheTypeTableAndHeading) {
 }
 
 TEST_F(EnemyDrawingTest, BigWalkerTakesTenHitsFlashingWhiteThenBursts) {
-    world::TextMap(0, 10, {"##########################"});
+    MapFromText(0, 10, {"##########################"});
     SpawnEnemy(200, 160, 2, ENEMY_LEFT);
     const Enemy& e = Enemies[0];
     CameraY = 60;

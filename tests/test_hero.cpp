@@ -19,8 +19,8 @@ class HeroTest : public ActorTest {
 protected:
     // An empty map with a floor across it and the hero standing on it at `col`, settled.
     static Hero& StandOnFloor(int col = 10, bool facingRight = true) {
-        world::TextMap(0, 0, {});
-        world::FillCells(0, kFloorRow, 127, kFloorRow, '#');
+        MapFromText(0, 0, {});
+        FillCells(0, kFloorRow, 127, kFloorRow, '#');
         SpawnHero(16 * col + 8, kFloorTop, facingRight);
         Tick();
         return Heroes[0];
@@ -47,7 +47,7 @@ protected:
     // A moving block made from the 4 x 2 marker group at (col, row) and a source area of solid
     // cells at (40, 60).
     static void MakeBlock(int col, int row, int width, int height, int dir, int speed) {
-        world::FillCells(40, 60, 40 + width - 1, 60 + height - 1, '#');
+        FillCells(40, 60, 40 + width - 1, 60 + height - 1, '#');
         const uint16_t group[2][4] = {{387, 40, 60, static_cast<uint16_t>(speed)},
                                       {static_cast<uint16_t>(width), static_cast<uint16_t>(height),
                                        static_cast<uint16_t>(dir), 10}};
@@ -87,7 +87,7 @@ TEST_F(HeroTest, RunningAndFallingApproachTheirTopSpeeds) {
     EXPECT_EQ(h.frame, static_cast<uint8_t>(Trunc(h.walkPhase * 0.25f) % 3));
 
     Key(DIK_RIGHT, false);
-    world::FillCells(0, kFloorRow, 127, kFloorRow, '.');
+    FillCells(0, kFloorRow, 127, kFloorRow, '.');
     Tick(200);
     EXPECT_NEAR(h.vy, 6.65f, 0.002f);
     EXPECT_LT(h.vy, 6.65f);
@@ -99,7 +99,7 @@ TEST_F(HeroTest, JumpStartsUpToFourTicksAfterTheFloorIsGone) {
         SCOPED_TRACE(late);
         ClearHeroes();
         Hero& h = StandOnFloor();
-        world::FillCells(0, kFloorRow, 127, kFloorRow, '.');
+        FillCells(0, kFloorRow, 127, kFloorRow, '.');
         const int jumps = Played(SfxJump);
         Tick(late - 1);
         Key(DIK_LCONTROL, true);
@@ -156,8 +156,8 @@ TEST_F(HeroTest, EitherFootHoldsTheHeroOnALedge) {
                  {11, 127, 171.5f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        world::TextMap(0, 0, {});
-        world::FillCells(c.floorFrom, kFloorRow, c.floorTo, kFloorRow, '#');
+        MapFromText(0, 0, {});
+        FillCells(c.floorFrom, kFloorRow, c.floorTo, kFloorRow, '#');
         SpawnHero(0, kFloorTop, true);
         Hero& h = Heroes[0];
         h.x = c.x;
@@ -216,8 +216,8 @@ TEST_F(HeroTest, DropSoundOnTheFirstTickAndAfterFourAirborneTicksOnly) {
 }
 
 TEST_F(HeroTest, KeysHeldSinceTheIslandStartedActOnlyWhenPressedAgain) {
-    world::TextMap(0, 0, {});
-    world::FillCells(0, kFloorRow, 127, kFloorRow, '#');
+    MapFromText(0, 0, {});
+    FillCells(0, kFloorRow, 127, kFloorRow, '#');
     Key(DIK_LCONTROL, true);
     Key(DIK_LMENU, true);
     SpawnHero(168, kFloorTop, true);
@@ -263,7 +263,7 @@ TEST_F(HeroTest, ControlSwapTradesCtrlAndAlt) {
 
 TEST_F(HeroTest, UpGrabsALadderInMidAir) {
     Hero& h = StandOnFloor(kLadderCol);
-    world::FillCells(kLadderCol, 14, kLadderCol, 17, 'H');  // ends 32 pixels above the floor
+    FillCells(kLadderCol, 14, kLadderCol, 17, 'H');  // ends 32 pixels above the floor
     Key(DIK_UP, true);
     Tick(5);
     EXPECT_FALSE(Climbing(h));
@@ -293,8 +293,8 @@ TEST_F(HeroTest, SteppingOffALadderSidewaysOrDownwardsFallsFromRest) {
     } cases[] = {{DIK_RIGHT, 8}, {DIK_LEFT, 9}, {DIK_DOWN, 296 - 16 * 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.key));
-        world::TextMap(0, 0, {});
-        world::FillCells(kLadderCol, 5, kLadderCol, 17, 'H');
+        MapFromText(0, 0, {});
+        FillCells(kLadderCol, 5, kLadderCol, 17, 'H');
         Hero& h = OnLadder(16 * kLadderCol + 8, 16 * 12);
         Key(c.key, true);
         int ticks = 0;
@@ -316,8 +316,8 @@ TEST_F(HeroTest, SteppingOffALadderSidewaysOrDownwardsFallsFromRest) {
 }
 
 TEST_F(HeroTest, ClimbingStopsAtTheTopOfTheLadder) {
-    world::TextMap(0, 0, {});
-    world::FillCells(kLadderCol, 10, kLadderCol, 17, 'H');
+    MapFromText(0, 0, {});
+    FillCells(kLadderCol, 10, kLadderCol, 17, 'H');
     Hero& h = OnLadder(16 * kLadderCol + 8, 16 * 16);
     Key(DIK_UP, true);
     Tick(100);
@@ -333,7 +333,7 @@ TEST_F(HeroTest, RidesABlockSidewaysAndUpwards) {
     } cases[] = {{2, 2}, {6, 1}, {0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dir);
-        world::TextMap(0, 0, {});
+        MapFromText(0, 0, {});
         FreeBlocks();
         MakeBlock(20, 30, 3, 1, c.dir, c.speed);
         SpawnHero(20 * 16 + 24, 30 * 16, true);
@@ -352,8 +352,8 @@ TEST_F(HeroTest, RidesABlockSidewaysAndUpwards) {
 }
 
 TEST_F(HeroTest, ClimbingHeroTouchingABlockMovesWithIt) {
-    world::TextMap(0, 0, {});
-    world::FillCells(kLadderCol, 2, kLadderCol, 60, 'H');
+    MapFromText(0, 0, {});
+    FillCells(kLadderCol, 2, kLadderCol, 60, 'H');
     MakeBlock(kLadderCol + 1, 10, 1, 3, 4, 1);  // one cell wide, moving down
     // Close enough to the ladder's right edge for the right wall points to be inside the block.
     Hero& h = OnLadder(16 * kLadderCol + 11, 16 * 10 + 30);

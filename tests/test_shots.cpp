@@ -14,7 +14,7 @@ class ShotTest : public ActorTest {
 protected:
     // A floor across the map and the hero standing on it at x 168.7, facing as asked.
     static Hero& StandOnFloor(bool facingRight) {
-        world::FillCells(0, kFloorRow, 127, kFloorRow, '#');
+        FillCells(0, kFloorRow, 127, kFloorRow, '#');
         SpawnHero(168, 16 * kFloorRow, facingRight);
         Tick();
         Heroes[0].x = 168.7f;
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(ShotTest, FliesEightPixelsATickWithASlightDriftForItsWholeLife) {
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     const struct {
         uint8_t heading;
         int x;
@@ -63,8 +63,8 @@ TEST_F(ShotTest, FiredFromTheMuzzleAndGoneAtOnceWhenPointBlankIntoAWall) {
     } cases[] = {{true, -1, 170 + 8, 64}, {false, -1, 166 - 8, 192}, {true, 11, 0, 64}, {false, 9, 0, 192}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "right " << c.right << " wall " << c.wallCol);
-        world::TextMap(0, 0, {});
-        if (c.wallCol >= 0) world::FillCells(c.wallCol, 0, c.wallCol, kFloorRow - 1, '#');
+        MapFromText(0, 0, {});
+        if (c.wallCol >= 0) FillCells(c.wallCol, 0, c.wallCol, kFloorRow - 1, '#');
         ClearShots();
         ShotsLeft = 20;
         const Hero& h = StandOnFloor(c.right);
@@ -84,8 +84,8 @@ TEST_F(ShotTest, FiredFromTheMuzzleAndGoneAtOnceWhenPointBlankIntoAWall) {
 TEST_F(ShotTest, WallStopsTheShotBeforeAnEnemyInsideIt) {
     for (bool wall : {true, false}) {
         SCOPED_TRACE(wall);
-        world::TextMap(0, 0, {});
-        if (wall) world::FillCells(30, 60, 30, 63, '#');  // x 480 to 495
+        MapFromText(0, 0, {});
+        if (wall) FillCells(30, 60, 30, 63, '#');  // x 480 to 495
         ClearShots();
         ClearEnemies();
         SpawnEnemy(500, 1000, 3, ENEMY_LEFT);  // a crawler: hit within 18
@@ -98,7 +98,7 @@ TEST_F(ShotTest, WallStopsTheShotBeforeAnEnemyInsideIt) {
 }
 
 TEST_F(ShotTest, HitsOnTheTickItWouldHaveExpired) {
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     for (int distance : {1920 + 17, 1920 + 18}) {
         SCOPED_TRACE(distance);
         ClearShots();
@@ -115,7 +115,7 @@ TEST_F(ShotTest, HitsOnTheTickItWouldHaveExpired) {
 }
 
 TEST_F(ShotTest, OneShotHitsOneEnemyTheFirstInTableOrder) {
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     SpawnEnemy(500, 1000, 2, ENEMY_LEFT);
     SpawnEnemy(500, 1000, 2, ENEMY_LEFT);
     SpawnShot(470, 1000, 64);
@@ -128,7 +128,7 @@ TEST_F(ShotTest, OneShotHitsOneEnemyTheFirstInTableOrder) {
 }
 
 TEST_F(ShotTest, NoAmmunitionNoShotAndNoSound) {
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     StandOnFloor(true);
     ShotsLeft = 0;
     PressFire();
@@ -138,7 +138,7 @@ TEST_F(ShotTest, NoAmmunitionNoShotAndNoSound) {
 }
 
 TEST_F(ShotTest, FullTableStillSpendsTheShotAndPlaysTheSound) {
-    world::TextMap(0, 0, {});
+    MapFromText(0, 0, {});
     Hero& h = StandOnFloor(true);
     for (int i = 0; i < MAX_SHOTS; ++i) SpawnShot(1000, 100 + 10 * i, 128);
     Shot before[MAX_SHOTS];

@@ -12,7 +12,6 @@
 #include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "mod_builder.h"
-#include "music_support.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "video/datasource.h"
@@ -322,10 +321,10 @@ class MusicStreamTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        StartMusicForTest();
+        StartMusic();
     }
     void TearDown() override {
-        StopMusicForTest();
+        StopMusic();
         SoundTest::TearDown();
     }
     static int16_t* StreamSamples() {

@@ -39,7 +39,7 @@ protected:
         headless::Reset();
         for (int i = 0; i < 5; ++i) OptionTable[i] = kDefaultOptions[i];
         SceneFirstFrame = SceneRunning = false;
-        CurrentScene = 0xFFFF;
+        CurrentScene = SCENE_NONE;
         SceneSwitchPending = true;
         KeepRunning = true;
         AppActive = true;

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+
+#include "input/keyboard.h"
 
 void IntroScene();
 void TitleScene();
@@ -9,6 +12,14 @@ void OptionsScene();
 void HowToScene();
 void CreditsScene();
 void EndingScene();
+
+// The keys that choose (or leave) on every front-end screen.
+constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
+
+// The front end's entries of TuneTable, after the five islands' tunes.
+constexpr int TUNE_ENDING = 5;
+constexpr int TUNE_INTRO = 6;
+constexpr int TUNE_TITLE = 7;  // when the game or the ending returns to the title
 
 // Title menu: the highlighted entry and the credit ticker.
 extern uint8_t TitleSelection;

@@ -30,5 +30,4 @@ extern DataErrorHandlerFn DataErrorHandler;
 void DataFileError(const char* path, const char* problem);
 
 struct Sprite;
-extern Sprite ScreenCopy;        // frozen copy of the shown picture (pause and quit prompts)
-extern uint16_t AdFirstSprite;   // first sprite of the intro sheet in SheetSprites
+extern Sprite ScreenCopy;  // frozen copy of the shown picture (pause and quit prompts)

@@ -266,6 +266,13 @@ void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 uint32_t GetTickCount() { return SDL_GetTicks(); }
 
-void IdleBriefly() { SDL_Delay(1); }
+void SleepUntilTick(uint32_t tick) {
+    // One sleep for the whole wait; the loop only covers a wake-up a little early.
+    for (;;) {
+        const int32_t left = static_cast<int32_t>(tick - SDL_GetTicks());
+        if (left <= 0) return;
+        SDL_Delay(static_cast<Uint32>(left));
+    }
+}
 
 }  // namespace plat

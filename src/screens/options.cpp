@@ -17,7 +17,7 @@ OptionRow OptionTable[5] = {
     {"MUS VOL:", 100, 0, 100, 5},
     {"BRIGHTNESS:", 100, 0, 200, 5},
     {"INVERT CTRL/ALT:", 0, 0, 1, 1},
-    {"FRAME RATE:", 0, 0, 130, 10},
+    {"FRAME RATE:", FRAME_RATE_NATURAL, 0, FRAME_RATE_4_NATURAL, 10},
 };
 
 static void ApplyRow(int32_t row) {
@@ -65,13 +65,13 @@ void ValueText(int32_t row, char* out, size_t size) {
     if (row == 3) {
         std::snprintf(out, size, "%s", v != 0 ? "YES" : "NO");
     } else if (row == 4) {
-        if (v == 0) {
+        if (v == FRAME_RATE_NATURAL) {
             std::snprintf(out, size, "NATURAL");
-        } else if (v == 110) {
+        } else if (v == FRAME_RATE_2_NATURAL) {
             std::snprintf(out, size, "2-NATURAL");
-        } else if (v == 120) {
+        } else if (v == FRAME_RATE_3_NATURAL) {
             std::snprintf(out, size, "3-NATURAL");
-        } else if (v == 130) {
+        } else if (v == FRAME_RATE_4_NATURAL) {
             std::snprintf(out, size, "4-NATURAL");
         } else {
             std::snprintf(out, size, "%dHZ", v);
@@ -112,7 +112,7 @@ void OptionsScene() {
     ButtonHistory::Step(OptionButtons, kLeft, {DIK_LEFT});
     ButtonHistory::Step(OptionButtons, kRight, {DIK_RIGHT});
     ButtonHistory::Step(OptionButtons, kEscape, {DIK_ESCAPE});
-    ButtonHistory::Step(OptionButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(OptionButtons, kSelect, SelectKeys);
     if (OptionButtons & (1u << kLeaving)) {
         if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
     } else {

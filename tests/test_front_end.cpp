@@ -11,7 +11,7 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
-#include "screens/options.h"
+#include "game/options.h"
 #include "screens/screens.h"
 #include "shell/app.h"
 #include "shell/scenes.h"

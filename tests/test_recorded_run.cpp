@@ -14,7 +14,7 @@
 
 #include "imageformats.h"
 #include "platform/headless/headless.h"
-#include "screens/options.h"
+#include "game/options.h"
 #include "shell/app.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
-#include "screens/options.h"
+#include "game/options.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"

@@ -1,6 +1,5 @@
 // Screens of a recorded run kept as 8-bit BMP reference images (any image viewer opens them), with
-// PNG copies for looking at. Written with the tools' BMP writer and read back with the game's own
-// BMP reader; the colour table, which the game's reader skips, is taken from the file here.
+// the shown colours as their colour table, and PNG copies for looking at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +11,7 @@
 #include <vector>
 
 #include "imageformats.h"
-#include "platform/datasource.h"
-#include "platform/dataerror.h"
 #include "platform/headless/headless.h"
-#include "video/imagecodec.h"
-#include "video/imagefiles.h"
 
 namespace refimg {
 
@@ -47,25 +42,11 @@ inline bool WriteScreen(const std::string& path, const Screen& s) {
 inline std::string ReadScreen(const std::string& path, Screen& s) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes)) return "missing";
-    static std::string problem;
-    problem.clear();
-    const DataErrorHandlerFn previous = DataErrorHandler;
-    DataErrorHandler = [](const char*, const char* what) { problem = what; };
-    MemoryBlock block;
-    block.data = bytes.data();
-    block.size = static_cast<uint32_t>(bytes.size());
-    s.pixels.assign(320 * 200, 0);
-    const bool read = LoadBitmap(s.pixels.data(), 320, reinterpret_cast<const char*>(&block), 320, 200);
-    DataErrorHandler = previous;
-    if (!read) return problem.empty() ? "not a 320 x 200 image" : problem;
-    const uint32_t offBits = imagecodec::Get32(bytes.data() + 10);
-    if (offBits < imagecodec::kBmpHeaders + 1024) return "no colour table";
-    for (size_t i = 0; i < 256; ++i) {
-        const uint8_t* entry = bytes.data() + imagecodec::kBmpHeaders + 4 * i;
-        s.palette[i * 3] = entry[2];
-        s.palette[i * 3 + 1] = entry[1];
-        s.palette[i * 3 + 2] = entry[0];
-    }
+    int32_t width = 0, height = 0;
+    std::string problem;
+    if (!DecodeBmp8(bytes.data(), bytes.size(), &width, &height, s.pixels, s.palette, &problem))
+        return problem.empty() ? "not an 8-bit BMP" : problem;
+    if (width != 320 || height != 200) return "not 320 x 200 pixels";
     return "";
 }
 

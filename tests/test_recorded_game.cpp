@@ -15,6 +15,7 @@
 
 #include "game/enemies.h"
 #include "game/hero.h"
+#include "game/options.h"
 #include "game/particles.h"
 #include "game/play.h"
 #include "game/shots.h"
@@ -22,7 +23,6 @@
 #include "input/keyboard.h"
 #include "play_fixture.h"
 #include "reference_images.h"
-#include "screens/options.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
 

@@ -6,6 +6,7 @@
 struct Hero;
 
 constexpr int32_t MAX_ENEMIES = 256;
+constexpr int32_t ENEMY_TYPE_COUNT = 6;
 constexpr uint8_t ENEMY_RIGHT = 1;
 constexpr uint8_t ENEMY_LEFT = 3;
 
@@ -29,7 +30,7 @@ struct EnemyType {
 };
 
 extern Enemy Enemies[MAX_ENEMIES];     // the enemy table
-extern const EnemyType EnemyTypes[6];  // flyer, walker, big walker, three crawlers
+extern const EnemyType EnemyTypes[ENEMY_TYPE_COUNT];  // flyer, walker, big walker, three crawlers
 
 void ClearEnemies();
 void SpawnEnemy(int32_t x, int32_t y, uint8_t type, uint8_t heading);

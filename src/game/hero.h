@@ -4,6 +4,8 @@
 #include <cstdint>
 
 constexpr int32_t MAX_HEROES = 4;
+// Ticks in which no enemy can hurt the hero, after its spawn and after every hurt.
+constexpr int32_t HERO_PROTECTION_TICKS = 300;
 
 // HeroControls bits: two state bits, then a pair (held now, held on the previous tick) per control.
 enum : uint32_t {

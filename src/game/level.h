@@ -58,6 +58,12 @@ bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy);
 // True when the cell value is a ladder (never for values without a table entry).
 bool IsLadderCell(uint16_t value);
 int32_t ProbeSolid(uint16_t x, uint16_t y);
+// The probe at a point of float world coordinates, each truncated toward zero first; a negative
+// pixel wraps to 32768 or more and so lies outside the map.
+inline int32_t ProbeSolidAt(float x, float y) {
+    return ProbeSolid(static_cast<uint16_t>(static_cast<int32_t>(x)),
+                      static_cast<uint16_t>(static_cast<int32_t>(y)));
+}
 // Reads a level file into the map. A file that does not open leaves the map as it was and is
 // reported as a data-file error; a short file fills the cells from the start.
 void LoadLevel(const char* path);

@@ -7,6 +7,7 @@
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
+#include "game/camera.h"
 #include "game/level.h"
 #include "game/play.h"
 #include "game/state.h"
@@ -126,11 +127,13 @@ void StartUp() {
     ApplyOptions(-1);
     BuildMirroredSprites();
     BuildColourTables();
+    CreateBackdrop();
 
     NextScene = SCENE_INTRO;
 }
 
 void ShutDown() {
+    DestroyBackdrop();
     FreeMirroredSprites();
     FreeFonts();
     FreeLevelMap();

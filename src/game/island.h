@@ -12,3 +12,6 @@ extern const char* const IslandNames[ISLAND_COUNT];
 const char* LevelFileName(int32_t index);
 void StartIsland();
 void SpawnObjects();
+// Why a level file cannot be played (it does not open, is not 32768 bytes, or has no hero start),
+// or null when it can.
+const char* LevelFileProblem(const char* path);

@@ -1,6 +1,28 @@
 // The play scene: one game tick per frame, pause, the quit prompt, the HUD and the level flow.
 #include "game/play.h"
 
+#include <cstdio>
+
+#include "audio/modplayer.h"
+#include "audio/sound.h"
+#include "game/banner.h"
+#include "game/blocks.h"
+#include "game/camera.h"
+#include "game/enemies.h"
+#include "game/hero.h"
+#include "game/island.h"
+#include "game/particles.h"
+#include "game/pickups.h"
+#include "game/shots.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "shell/scenes.h"
+#include "video/derived.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "video/game_sprites.h"
+#include "video/palette.h"
+
 int32_t PlayState = PLAY_RUNNING;
 uint32_t PlayStatus = 0;
 int32_t TimeLeft = 0;
@@ -8,3 +30,206 @@ int32_t CompleteTimer = 0;
 bool GameLost = false;
 float SavedFadeLevels[3] = {0.0f, 0.0f, 0.0f};
 Sprite ScreenCopy;
+
+namespace {
+
+constexpr int32_t kHurryUpTicks = 2700;
+constexpr int32_t kBannerTicks = 180;  // from "ISLAND COMPLETE" to the fade-out
+constexpr int32_t kTicksPerTimeUnit = 180;
+
+void BackToTitle() {
+    NextScene = SCENE_TITLE;
+    LoadModule(TuneTable[7]);
+    StartModule();
+}
+
+// Pause and the quit prompt show a dimmed copy of the picture last displayed.
+void FreezePicture() {
+    PushTarget();
+    SetTarget(ScreenCopy.surface);
+    const Sprite shown = {FrontPage, 320, 200, 0, nullptr, 0};
+    DrawSprite(&shown, 0, 0);
+    PopTarget();
+    for (int c = 0; c < 3; ++c) {
+        SavedFadeLevels[c] = PaletteFader.FadeLevel[c];
+        PaletteFader.FadeLevel[c] = 0.5f;
+    }
+    ApplyPalette();
+    PaletteFader.FadesEnabled = false;
+}
+
+void ThawPicture() {
+    for (int c = 0; c < 3; ++c) PaletteFader.FadeLevel[c] = SavedFadeLevels[c];
+    ApplyPalette();
+    PaletteFader.FadesEnabled = true;
+}
+
+void PlayingTick() {
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_P, {DIK_P});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_Y, {DIK_Y});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_N, {DIK_N});
+    if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_P)) {
+        PlayState = PLAY_PAUSED;
+        EnterPause();
+    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_ESCAPE)) {
+        PlayState = PLAY_QUIT_PROMPT;
+        EnterQuitPrompt();
+    }
+
+    ReadHeroControls();
+    SteerBlocks();
+    UpdateHeroes();
+    UpdateEnemies();
+    UpdateCamera();
+    UpdateBanner();
+    UpdateParticles();
+    UpdateShots();
+    MoveBlocks();
+    UpdateBackdropOffset();
+
+    if (CheckLevelFlow()) {
+        if (PlayStatus & STATUS_COMPLETE) {
+            ++IslandIndex;
+            NextScene = IslandIndex == ISLAND_COUNT ? SCENE_ENDING : SCENE_RESTART;
+        } else if (GameLost) {
+            BackToTitle();
+        } else {
+            NextScene = SCENE_RESTART;
+        }
+    }
+    if (GameOverTimer != 0 && --GameOverTimer == 0) {
+        StartFadeOut();
+        PlayStatus |= STATUS_GAME_OVER;
+    }
+    if ((PlayStatus & STATUS_GAME_OVER) && !PaletteFader.FadeRunning) BackToTitle();
+
+    DrawBackdrop();
+    DrawGold();
+    DrawMap();
+    DrawBlocks();
+    DrawParticles();
+    DrawEnemies();
+    DrawShots();
+    DrawHeroes();
+    DrawBanner();
+    DrawHud();
+    ++FrameCounter;
+}
+
+void PausedTick() {
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_P, {DIK_P});
+    if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_P)) {
+        PlayState = PLAY_RUNNING;
+        LeavePause();
+    }
+    DrawSprite(&ScreenCopy, 0, 0);
+    DrawText(&FontNormal, "PAUSED", 160, 92, 1);
+}
+
+void QuitPromptTick() {
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_Y, {DIK_Y});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_N, {DIK_N});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
+    if (PlayStatus & STATUS_QUIT) {
+        if (!PaletteFader.FadeRunning) {
+            PaletteFader.FadesEnabled = true;
+            BackToTitle();
+        }
+    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_N) ||
+               ButtonHistory::Pressed(PlayStatus, STATUS_KEY_ESCAPE)) {
+        PlayState = PLAY_RUNNING;
+        LeaveQuitPrompt();
+    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_Y)) {
+        PlayStatus |= STATUS_QUIT;
+        StartFadeOut();
+        PaletteFader.FadesEnabled = true;
+    }
+    DrawSprite(&ScreenCopy, 0, 0);
+    DrawText(&FontNormal, "QUIT?", 160, 86, 1);
+    DrawText(&FontNormal, "(Y/N)", 160, 102, 1);
+}
+
+}  // namespace
+
+void PlayScene() {
+    if (SceneFirstFrame) {
+        StartIsland();
+    } else if (SceneRunning) {
+        switch (PlayState) {
+            case PLAY_RUNNING: PlayingTick(); break;
+            case PLAY_PAUSED: PausedTick(); break;
+            default: QuitPromptTick(); break;
+        }
+    } else {
+        FreeBlocks();
+    }
+}
+
+void EnterPause() { FreezePicture(); }
+
+void LeavePause() { ThawPicture(); }
+
+void EnterQuitPrompt() {
+    FreezePicture();
+    PlayStatus &= ~STATUS_QUIT;
+}
+
+void LeaveQuitPrompt() { ThawPicture(); }
+
+bool CheckLevelFlow() {
+    GameLost = false;
+    bool busy;
+    if (PlayStatus & STATUS_TIME_UP) {
+        if (!PaletteFader.FadeRunning) {
+            PlaySound(&SfxOno, 0);
+            if (LivesLeft == 0) GameLost = true;
+            else --LivesLeft;
+            return true;
+        }
+        busy = true;
+    } else if (TimeLeft != 0) {
+        --TimeLeft;
+        if (TimeLeft == kHurryUpTicks) ShowBanner("!!!HURRY UP!!!");
+        if (TimeLeft == 0) {
+            StartFadeOut();
+            PlayStatus |= STATUS_TIME_UP;
+            busy = true;
+        } else {
+            busy = PaletteFader.FadeRunning;
+        }
+    } else {
+        busy = PaletteFader.FadeRunning;
+    }
+    PaletteFader.FadeRunning = busy;
+
+    if (!(PlayStatus & STATUS_COMPLETE)) {
+        if (CompleteTimer != 0) {
+            if (--CompleteTimer == 0) {
+                StartFadeOut();
+                PlayStatus |= STATUS_COMPLETE;
+            }
+        } else if (GoldCollected == GoldTotal) {
+            ShowBanner("ISLAND COMPLETE");
+            CompleteTimer = kBannerTicks;
+        }
+        return false;
+    }
+    return !busy;
+}
+
+void DrawHud() {
+    char text[48];
+    FillRect(0, 184, 320, 16, 0);
+    std::snprintf(text, sizeof text, "X%d ", static_cast<int>(LivesLeft));
+    DrawText(&FontNormal, text, 17, 185, 0);
+    DrawSprite(&SheetSprites[GameSprite::Hero], 0, 184);
+    std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
+    DrawText(&FontNormal, text, 320, 185, 2);
+    DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, 183);
+    std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
+    DrawText(&FontNormal, text, 120, 185, 0);
+    DrawSprite(&SheetSprites[GameSprite::AmmoIcon], 48, 188);
+    std::snprintf(text, sizeof text, "X%d ", static_cast<int>(ShotsLeft));
+    DrawText(&FontNormal, text, 60, 185, 0);
+}

@@ -1,9 +1,10 @@
 // Which function runs each scene.
+#include "game/play.h"
 #include "screens/screens.h"
 #include "shell/scenes.h"
 
 SceneFunction SceneTable[8] = {
-    nullptr,       // SCENE_PLAY: the game itself is not built yet
+    PlayScene,     // SCENE_PLAY
     nullptr,       // 1: unused
     TitleScene,    // SCENE_TITLE
     HowToScene,    // SCENE_HOWTO

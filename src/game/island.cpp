@@ -1,0 +1,128 @@
+// Island start: the world rebuilt from the island's level file, and the marker cells spawned.
+#include "game/island.h"
+
+#include <cstdio>
+
+#include "audio/modplayer.h"
+#include "game/banner.h"
+#include "game/blocks.h"
+#include "game/camera.h"
+#include "game/enemies.h"
+#include "game/hero.h"
+#include "game/level.h"
+#include "game/particles.h"
+#include "game/pickups.h"
+#include "game/play.h"
+#include "game/shots.h"
+#include "game/state.h"
+#include "platform/datasource.h"
+#include "video/palette.h"
+
+const char* const IslandNames[ISLAND_COUNT] = {
+    "ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND", "WHATS GOLDING ON?",
+};
+
+namespace {
+
+constexpr int32_t kShotsAtStart = 20;
+constexpr int32_t kHalfWorld = WORLD_SIZE / 2 - 8;  // hero cells up to x 1016 start facing right
+
+// Enemy type of each enemy marker, from CELL_FLYER on.
+constexpr uint8_t kEnemyTypeOfMarker[6] = {0, 2, 1, 3, 4, 5};
+
+}  // namespace
+
+const char* LevelFileName(int32_t index) {
+    static char name[32];
+    std::snprintf(name, sizeof name, "lvl%d.dat", static_cast<int>(index + 1));
+    return name;
+}
+
+void SpawnObjects() {
+    GoldTotal = 0;
+    for (int32_t r = 0; r < MAP_CELLS; ++r) {
+        for (int32_t c = 0; c < MAP_CELLS; ++c) {
+            const auto col = static_cast<uint16_t>(c);
+            const auto row = static_cast<uint16_t>(r);
+            const uint16_t cell = GetCell(col, row);
+            const int32_t x = CELL_SIZE * c + 8;
+            const int32_t y = CELL_SIZE * r + 16;
+            switch (cell) {
+                case CELL_COIN:
+                    // Only coins that found a slot count, so an island can always be completed.
+                    if (SpawnGold(x, y - 8, GOLD_COIN)) ++GoldTotal;
+                    SetCell(col, row, 0);
+                    break;
+                case CELL_HERO:
+                    SpawnHero(x, y, x <= kHalfWorld);
+                    SetCell(col, row, 0);
+                    break;
+                case CELL_FLYER:
+                case CELL_BIG_WALKER:
+                case CELL_WALKER:
+                case CELL_SNAIL:
+                case CELL_CATERPILLAR:
+                case CELL_BEETLE:
+                    SpawnEnemy(x, y, kEnemyTypeOfMarker[cell - CELL_FLYER], ENEMY_LEFT);
+                    SetCell(col, row, 0);
+                    break;
+                case CELL_BLOCK:
+                    SpawnBlock(c, r);
+                    break;
+                case CELL_AMMO:
+                    SpawnGold(x, y - 8, GOLD_AMMO);
+                    SetCell(col, row, 0);
+                    break;
+                case CELL_LIFE:
+                    SpawnGold(x, y - 8, GOLD_LIFE);
+                    SetCell(col, row, 0);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+void StartIsland() {
+    FrameCounter = 0;
+    PlayStatus |= 3u << STATUS_KEY_ESCAPE | 3u << STATUS_KEY_P | 3u << STATUS_KEY_Y | 3u << STATUS_KEY_N;
+    CompleteTimer = 0;
+    GameOverTimer = 0;
+    PlayState = PLAY_RUNNING;
+    GoldCollected = 0;
+    PlayStatus &= ~(STATUS_GAME_OVER | STATUS_COMPLETE | STATUS_TIME_UP);
+    ShotsLeft = kShotsAtStart;
+
+    ClearHeroes();
+    ResetCamera();
+    ClearGold();
+    ClearBanner();
+    TimeLeft = ISLAND_TIME;
+    ClearEnemies();
+    ClearParticles();
+    ClearShots();
+    ClearBlocks();
+    ResetBackdropOffset();
+
+    LoadLevel(LevelFileName(IslandIndex));
+    SpawnObjects();
+    LoadModule(TuneTable[IslandIndex]);
+    StartModule();
+    StartCamera();
+    ShowBanner(IslandNames[IslandIndex]);
+    LoadBackdrop(BACKDROP_FILE);
+    StartFadeIn();
+}
+
+const char* LevelFileProblem(const char* path) {
+    DataSource* source = OpenSource(path, "rb");
+    if (source == nullptr) return "cannot be opened";
+    static uint8_t bytes[LEVEL_FILE_BYTES + 1];
+    const size_t got = ReadSource(bytes, 1, sizeof bytes, source);
+    CloseSource(source);
+    if (got != LEVEL_FILE_BYTES) return "is not an island of 128 x 128 cells (32768 bytes)";
+    for (size_t i = 0; i < LEVEL_FILE_BYTES; i += 2)
+        if ((bytes[i] | bytes[i + 1] << 8) == CELL_HERO) return nullptr;
+    return "has no hero start";
+}

@@ -38,3 +38,18 @@ if(TARGET zem_tests)
   add_dependencies(zem_tests level_data)
   target_link_libraries(zem_tests PRIVATE levelbuild_lib)  # the compiler's own tests
 endif()
+
+# Pictures of every island into build/island_views: cmake --build build --target island_views
+add_executable(levelview ${CMAKE_SOURCE_DIR}/tools/levelbuild/levelview.cpp)
+target_link_libraries(levelview PRIVATE levelbuild_lib)
+set_target_properties(levelview PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(ZEM_ISLAND_VIEWS ${CMAKE_BINARY_DIR}/island_views)
+add_custom_target(island_views
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEM_ISLAND_VIEWS}
+  DEPENDS levelview level_data art_data
+  VERBATIM)
+foreach(n 1 2 3 4 5)
+  add_custom_command(TARGET island_views POST_BUILD
+    COMMAND levelview ${ZEM_DATA_DIR} ${ZEM_DATA_DIR}/lvl${n}.dat ${ZEM_ISLAND_VIEWS}/island${n}
+    VERBATIM)
+endforeach()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "island.h"
+#include "reach.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
                 std::printf("    block %-12s %dx%d at column %d, row %d: %s, %d px a tick, %d ticks each way\n",
                             b.name.c_str(), b.width, b.height, b.col, b.row, levels::DirectionNames[b.dir],
                             b.speed, 16 * b.time);
+            levels::SpawnCells(island.cells);
+            for (const std::string& line : levels::ReachReport(levels::CheckReach())) std::printf("%s\n", line.c_str());
         }
         return status;
     }

@@ -95,6 +95,7 @@ struct Island {
 // whose drawn edges match its exposed sides; cells with other shapes get 0, except back walls
 // (the theme's back wall). Outside the grid counts as solid when edgeSolid, else as empty.
 // Fails (with the first cell and a reason) only when the theme has no tile of a needed shape.
+// The game's tile tables must be built (BuildTileTables): they say how explicit tiles join.
 struct ShapeCell {
     Shape shape = Shape::Empty;
     uint16_t value = 0;  // explicit tile value, whose attribute decides how it joins

@@ -24,13 +24,15 @@ bool Covers(uint8_t a, uint8_t side) {
            (a == TILE_RIGHT_HALF && side == SIDE_RIGHT);
 }
 
-// A fixed scatter of the variants of a kind over the map (the same on every build).
-uint32_t CellHash(int col, int row) {
+// A fixed scatter of the variants of a kind over the map (the same on every build): the first
+// tile of the kind in most cells, the others now and then, so that large areas stay calm.
+uint16_t Variant(const std::vector<uint16_t>& choice, int col, int row) {
     uint32_t h = static_cast<uint32_t>(col) * 0x9E3779B1u ^ static_cast<uint32_t>(row) * 0x85EBCA77u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
-    return h;
+    if (choice.size() == 1 || h % 4 != 0) return choice[0];
+    return choice[1 + (h >> 8) % (choice.size() - 1)];
 }
 
 const char* BaseOf(Shape s) {
@@ -67,7 +69,7 @@ bool AutoTile(const std::vector<ShapeCell>& shapes, int width, int height, const
                     reason = "the " + theme + " theme has no back wall tile";
                     return false;
                 }
-                out[static_cast<size_t>(i)] = backs[CellHash(c, r) % backs.size()];
+                out[static_cast<size_t>(i)] = Variant(backs, c, r);
                 continue;
             }
             const char* base = BaseOf(shape);
@@ -97,7 +99,7 @@ bool AutoTile(const std::vector<ShapeCell>& shapes, int width, int height, const
                 reason = std::string("the ") + theme + " theme has no " + base + " tile";
                 return false;
             }
-            const uint16_t value = choice[CellHash(c, r) % choice.size()];
+            const uint16_t value = Variant(choice, c, r);
             if (CellAttribute(value) != own) {
                 badIndex = i;
                 reason = "tile " + std::to_string(value) + " (" + tiles.Find(value)->kind +

@@ -55,6 +55,7 @@ std::vector<std::string> IslandReport::text() const {
     lines.push_back("  enemies    " + std::to_string(total) + ": " + byType);
     lines.push_back("  blocks     " + std::to_string(blocks));
     lines.push_back("  ladders    " + std::to_string(ladders) + " (" + std::to_string(ladderCells) + " cells)");
+    for (const std::string& w : warnings) lines.push_back("  warning    " + w);
     return lines;
 }
 
@@ -91,6 +92,8 @@ const char* ThemeLadder(const std::string& theme) {
     if (theme == "ruin") return "270";
     return "216";
 }
+
+std::string ObjectName(uint16_t marker);
 
 class Compiler {
 public:
@@ -131,6 +134,7 @@ private:
     bool NewSymbol(int lineNo, const Token& t);
     void PlaceBlocks(std::vector<uint16_t>& cells);
     void Report(IslandReport& report) const;
+    bool Buried(int c, int r) const;
     const Symbol& At(int c, int r) const { return grid_[static_cast<size_t>(r * GRID + c)]; }
 
     std::string file_;
@@ -496,6 +500,29 @@ void Compiler::PlaceBlocks(std::vector<uint16_t>& cells) {
     }
 }
 
+// True when all four neighbours of a cell are solid in the design (the map's border counts).
+bool Compiler::Buried(int c, int r) const {
+    const auto solid = [this](int col, int row) {
+        if (col < 0 || row < 0 || col >= GRID || row >= GRID) return true;
+        const Symbol& s = At(col, row);
+        return s.shape == Shape::Solid || (s.shape == Shape::Tile && CellAttribute(s.value) == TILE_SOLID);
+    };
+    return solid(c - 1, r) && solid(c + 1, r) && solid(c, r - 1) && solid(c, r + 1);
+}
+
+std::string ObjectName(uint16_t marker) {
+    switch (marker) {
+        case CELL_COIN: return "coin";
+        case CELL_HERO: return "hero start";
+        case CELL_AMMO: return "ammunition";
+        case CELL_LIFE: return "extra life";
+        default: break;
+    }
+    for (int t = 0; t < 6; ++t)
+        if (marker == EnemyMarkers[t]) return EnemyNames[t];
+    return "treasure";
+}
+
 void Compiler::Report(IslandReport& report) const {
     report = IslandReport{};
     report.name = name_;
@@ -512,6 +539,9 @@ void Compiler::Report(IslandReport& report) const {
                 if (r == 0 || At(c, r - 1).shape != Shape::Ladder) ++report.ladders;
             }
             if (s.shape != Shape::Object) continue;
+            if (Buried(c, r))
+                report.warnings.push_back(ObjectName(s.value) + " at column " + std::to_string(c) + ", row " +
+                                          std::to_string(r) + " is walled in on all four sides");
             if (s.value == CELL_COIN) ++report.coins;
             if (s.value == CELL_AMMO) ++report.ammo;
             if (s.value == CELL_LIFE) ++report.lives;

@@ -81,6 +81,7 @@ struct IslandReport {
     std::array<int, 6> enemies{};  // by enemy type 0 to 5
     int blocks = 0;
     int ladders = 0, ladderCells = 0;  // ladders are vertical runs of ladder cells
+    std::vector<std::string> warnings;  // things that compile but are surely not meant
     std::vector<std::string> text() const;
 };
 

@@ -105,6 +105,7 @@ private:
     void Simulate(int from, const Spot& p, int w, uint32_t run, int runTicks, bool jump, Air air,
                   bool releaseAirborne);
     void Climb(int from, const Spot& p, uint32_t dir);
+    void Centre(int from, const Spot& p);
     void Ride(int from, const Spot& p);
 
     std::vector<Path> paths_;
@@ -115,8 +116,10 @@ private:
 };
 
 int Explorer::Add(const Spot& p, int from) {
-    const auto x = static_cast<uint64_t>(static_cast<int32_t>(p.x) >> 3) & 0xFFF;
-    const auto y = static_cast<uint64_t>(static_cast<int32_t>(p.y)) & 0xFFF;
+    // Standing places an 8-pixel step apart; on ladders finer across (to tell a hero that fits
+    // through a hole from one that does not) and coarser up and down.
+    const auto x = static_cast<uint64_t>(static_cast<int32_t>(p.x) >> (p.climbing ? 1 : 3)) & 0xFFF;
+    const auto y = static_cast<uint64_t>(static_cast<int32_t>(p.y) >> (p.climbing ? 2 : 0)) & 0xFFF;
     const uint64_t key = x | y << 12 | uint64_t{p.climbing} << 24 | static_cast<uint64_t>(p.world + 1) << 25;
     auto it = index_.find(key);
     int id;
@@ -212,6 +215,17 @@ void Explorer::Climb(int from, const Spot& p, uint32_t dir) {
     }
 }
 
+// On a ladder: sidle to the middle of the ladder's cell, as a player does to climb through a hole.
+void Explorer::Centre(int from, const Spot& p) {
+    const float middle = static_cast<float>((static_cast<int32_t>(p.x) & ~15) + 8);
+    const int steps = static_cast<int>(std::fabs(middle - p.x));
+    if (steps == 0) return;
+    SetWorld(p.world);
+    Start(p);
+    for (int t = 0; t < steps; ++t) Tick(middle < p.x ? HERO_LEFT : HERO_RIGHT);
+    if (Heroes[0].controls & HERO_CLIMBING) Add(Here(-1), from);
+}
+
 // A hero standing on a block rides it to every other position of its travel.
 void Explorer::Ride(int from, const Spot& p) {
     SetWorld(p.world);
@@ -246,6 +260,7 @@ ReachResult Explorer::Run() {
         const Spot p = places_[static_cast<size_t>(id)];
         if (p.climbing) {
             for (uint32_t dir : {uint32_t{HERO_UP}, uint32_t{HERO_DOWN}, uint32_t{HERO_LEFT}, uint32_t{HERO_RIGHT}}) Climb(id, p, dir);
+            Centre(id, p);
             for (uint32_t run : {uint32_t{0}, uint32_t{HERO_LEFT}, uint32_t{HERO_RIGHT}})
                 for (Air air : {Air::Hold, Air::ReleaseAtTop}) Simulate(id, p, -1, run, 0, true, air, false);
             continue;

@@ -53,3 +53,11 @@ foreach(n 1 2 3 4 5)
     COMMAND levelview ${ZEM_DATA_DIR} ${ZEM_DATA_DIR}/lvl${n}.dat ${ZEM_ISLAND_VIEWS}/island${n}
     VERBATIM)
 endforeach()
+
+# The drafts must stay playable: every pick-up within the hero's reach, no place without a way
+# back, nothing walled in.
+if(TARGET zem_tests)
+  add_test(NAME island_reports COMMAND levelbuild --report ${ZEM_TILE_LIST} ${ZEM_ISLAND_SOURCES})
+  set_tests_properties(island_reports PROPERTIES
+    FAIL_REGULAR_EXPRESSION "missed|places without a way back|warning")
+endif()

@@ -253,17 +253,19 @@ TEST(LevelCompiler, TerrainCharactersLaddersAndExplicitTiles) {
 TEST(LevelCompiler, TheReportCountsTheIsland) {
     Source s = WithHero();
     s.Draw(5, 100, {"o.o.a.+", "H..FWBsc", "H......b", ".....H.."});
+    s.Draw(30, 60, {".#.", "#o#", ".#."});  // a coin nobody can reach: compiled, but warned of
     const IslandReport r = MustCompile(s).report;
-    EXPECT_EQ(r.coins, 2);
+    EXPECT_EQ(r.coins, 3);
     EXPECT_EQ(r.ammo, 1);
     EXPECT_EQ(r.lives, 1);
     EXPECT_EQ(r.enemies, (std::array<int, 6>{1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(r.ladders, 2);
     EXPECT_EQ(r.ladderCells, 3);
     EXPECT_EQ(r.minCol, 0);
-    EXPECT_EQ(r.maxCol, 12);
-    EXPECT_EQ(r.minRow, 100);
+    EXPECT_EQ(r.maxCol, 32);
+    EXPECT_EQ(r.minRow, 60);
     EXPECT_EQ(r.maxRow, 127);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{"coin at column 31, row 61 is walled in on all four sides"});
 }
 
 // ---- moving blocks

@@ -19,8 +19,8 @@
 namespace levels {
 namespace {
 
-constexpr int kWorlds = 9;          // block positions tried: 0/8 to 8/8 of the travel
-constexpr int kNearBlock = 12 * CELL_SIZE;  // places this close to a block path try every position
+constexpr int kWorlds = 5;          // block positions tried: 0/4 to 4/4 of the travel
+constexpr int kNearBlock = 8 * CELL_SIZE;  // places this close to a block path try every position
 constexpr int kTimeout = 420;       // ticks: longer than a fall through the whole world
 constexpr uint32_t kAll = HERO_LEFT | HERO_RIGHT | HERO_UP | HERO_DOWN | HERO_JUMP | HERO_FIRE;
 
@@ -116,6 +116,7 @@ private:
 };
 
 int Explorer::Add(const Spot& p, int from) {
+    if (p.x < 0.0f || p.y < 0.0f || p.x >= WORLD_SIZE || p.y > WORLD_SIZE) return -1;  // out of the world
     // Standing places an 8-pixel step apart; on ladders finer across (to tell a hero that fits
     // through a hole from one that does not) and coarser up and down.
     const auto x = static_cast<uint64_t>(static_cast<int32_t>(p.x) >> (p.climbing ? 1 : 3)) & 0xFFF;
@@ -226,7 +227,8 @@ void Explorer::Centre(int from, const Spot& p) {
     if (Heroes[0].controls & HERO_CLIMBING) Add(Here(-1), from);
 }
 
-// A hero standing on a block rides it to every other position of its travel.
+// A hero standing on a block rides it to every other position of its travel where its body
+// is clear of the map (a real ride would have been pushed off by a wall on the way).
 void Explorer::Ride(int from, const Spot& p) {
     SetWorld(p.world);
     for (const Path& b : paths_) {
@@ -235,9 +237,13 @@ void Explorer::Ride(int from, const Spot& p) {
         if (rx < -4 || ry < 0 || rx >= m.width * 16 + 4 || ry >= m.height * 16) continue;
         for (int w = 0; w < kWorlds; ++w) {
             if (w == p.world) continue;
-            const float dx = static_cast<float>((b.x1 - b.x0) * (w - p.world) / (kWorlds - 1));
-            const float dy = static_cast<float>((b.y1 - b.y0) * (w - p.world) / (kWorlds - 1));
-            Add({p.x + dx, p.y + dy, false, w}, from);
+            const float x = p.x + static_cast<float>((b.x1 - b.x0) * (w - p.world) / (kWorlds - 1));
+            const float y = p.y + static_cast<float>((b.y1 - b.y0) * (w - p.world) / (kWorlds - 1));
+            bool clear = true;
+            for (const float dx : {-6.0f, 6.0f})
+                for (const float dy : {-10.0f, -6.0f}) clear = clear && !MapSolid(x + dx, y + dy);
+            for (const float dx : {-4.0f, 4.0f}) clear = clear && !MapSolid(x + dx, y - 16.0f);
+            if (clear) Add({x, y, false, w}, from);
         }
         return;
     }
@@ -251,7 +257,7 @@ ReachResult Explorer::Run() {
     Spot start = {Heroes[0].x, Heroes[0].y, false, -1};
     Start(start);
     for (int t = 0; t < kTimeout && !(Heroes[0].groundTicks == 4 && Heroes[0].vy == 0.0f); ++t) Tick(0);
-    Add(Here(0), -1);
+    if (Add(Here(0), -1) != 0) return result;
 
     const uint32_t sides[2] = {HERO_LEFT, HERO_RIGHT};
     while (!queue_.empty()) {
@@ -269,6 +275,14 @@ ReachResult Explorer::Run() {
         const int firstWorld = p.world >= 0 ? p.world : 0;
         const int lastWorld = p.world >= 0 ? p.world : NearBlocks(p) ? kWorlds - 1 : 0;
         for (int w = firstWorld; w <= lastWorld; ++w) {
+            if (w != firstWorld) {
+                // The blocks elsewhere on their travel: only the jumps that could meet them.
+                for (uint32_t run : sides)
+                    for (int runTicks : {0, 25})
+                        for (Air air : {Air::Hold, Air::HoldUp}) Simulate(id, p, w, run, runTicks, true, air, false);
+                Simulate(id, p, w, 0, 0, true, Air::Hold, false);
+                continue;
+            }
             Simulate(id, p, w, HERO_UP, 1, false, Air::HoldUp, false);  // onto a ladder here
             for (uint32_t run : sides) {
                 Simulate(id, p, w, run, 0, false, Air::Hold, false);

@@ -1,11 +1,12 @@
 // levelview: draws a built island through the game's own drawing code.
 //
-//   levelview DATA_DIR LEVEL.dat OUT_PREFIX [--view COL ROW]
+//   levelview DATA_DIR LEVEL.dat OUT_PREFIX [--view COL ROW]...
 //
 // Writes OUT_PREFIX.png (the whole 2048 x 2048 island after the spawn: map, pick-ups, blocks,
 // enemies and the hero as the play scene draws them, block paths as lines, a faint line every
 // 16 cells), OUT_PREFIX_overview.png (a quarter of the size) and, with --view, OUT_PREFIX_view.png:
-// the 320 x 200 screen of the play scene with the camera on that cell, backdrop included.
+// the 320 x 200 screen of the play scene with the camera on each cell given, backdrop included,
+// two to a row.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -136,16 +137,17 @@ bool Save(const Image& image, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 7) {
-        std::fprintf(stderr, "usage: levelview DATA_DIR LEVEL.dat OUT_PREFIX [--view COL ROW]\n");
+    std::vector<std::pair<int, int>> views;
+    bool usage = argc < 4;
+    for (int i = 4; i < argc && !usage; i += 3) {
+        usage = i + 2 >= argc || std::string(argv[i]) != "--view";
+        if (!usage) views.emplace_back(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: levelview DATA_DIR LEVEL.dat OUT_PREFIX [--view COL ROW]...\n");
         return 2;
     }
     const std::string data = argv[1], level = argv[2], prefix = argv[3];
-    const bool view = argc == 7 && std::string(argv[4]) == "--view";
-    if (argc == 7 && !view) {
-        std::fprintf(stderr, "levelview: unknown option %s\n", argv[4]);
-        return 2;
-    }
     headless::Reset();
     SheetSpriteCapacity = 1024;
     InitGraphics();
@@ -177,17 +179,20 @@ int main(int argc, char** argv) {
     const uint8_t sky = FindNearestColour(70, 110, 170);
     Image full = WholeIsland(sky);
     bool ok = true;
-    if (view) {
-        const int col = std::atoi(argv[5]), row = std::atoi(argv[6]);
-        CameraX = std::clamp(col * CELL_SIZE + 8 - 160, 0, WORLD_SIZE - 1 - 320);
-        CameraY = std::clamp(row * CELL_SIZE + 8 - 100, 0, WORLD_SIZE - 1 - 200);
-        UpdateBackdropOffset();
-        SetTarget(BackPage);
-        DrawBackdrop();
-        DrawWorld();
-        Image screen(320, 200);
-        CopyBackPage(screen, 0, 0);
-        ok = Save(screen, prefix + "_view.png");
+    if (!views.empty()) {
+        const int across = views.size() > 1 ? 2 : 1;
+        const int down = static_cast<int>((views.size() + static_cast<size_t>(across) - 1) / static_cast<size_t>(across));
+        Image sheet(320 * across + 4 * (across - 1), 200 * down + 4 * (down - 1));
+        for (size_t i = 0; i < views.size(); ++i) {
+            CameraX = std::clamp(views[i].first * CELL_SIZE + 8 - 160, 0, WORLD_SIZE - 1 - 320);
+            CameraY = std::clamp(views[i].second * CELL_SIZE + 8 - 100, 0, WORLD_SIZE - 1 - 200);
+            UpdateBackdropOffset();
+            SetTarget(BackPage);
+            DrawBackdrop();
+            DrawWorld();
+            CopyBackPage(sheet, static_cast<int>(i % 2) * 324, static_cast<int>(i / 2) * 204);
+        }
+        ok = Save(sheet, prefix + "_view.png");
     }
     // The reach check, drawn over the island: red rings round the pick-ups it missed, orange
     // crosses where the hero could get stuck.

@@ -45,7 +45,7 @@ std::vector<std::string> IslandReport::text() const {
     lines.push_back("  coins      " + std::to_string(coins));
     lines.push_back("  pick-ups   " + std::to_string(coins + ammo + lives) + ": " + std::to_string(coins) +
                     " coins, " + std::to_string(ammo) + " ammunition, " + std::to_string(lives) +
-                    " extra lives");
+                    (lives == 1 ? " extra life" : " extra lives"));
     int total = 0;
     std::string byType;
     for (int t = 0; t < 6; ++t) {

@@ -283,3 +283,28 @@ TEST(LevelFiles, ProblemsAreNamed) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+
+TEST(LevelFiles, AMissingOrDamagedIslandStopsTheProgramBeforeItsWindow) {
+    char pattern[] = "/tmp/zem_start_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (const char* sub : {"gfx", "sfx", "mods"})
+        std::filesystem::create_directory_symlink(std::string(ZEM_DATA_DIR) + "/" + sub, dir + "/" + sub);
+    for (int i = 1; i <= 5; ++i) WriteLevelFile(dir + "/lvl" + std::to_string(i) + ".dat", FlatIsland());
+    std::error_code ec;
+    const auto previous = std::filesystem::current_path(ec);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_EQ(ReportMissingDataFiles(), 0);
+    EXPECT_EQ(ReportDamagedLevelFiles(), 0);
+
+    std::filesystem::remove(dir + "/lvl4.dat");
+    WriteLevelFile(dir + "/lvl2.dat", std::vector<uint16_t>(MAP_CELLS * MAP_CELLS, 4));  // no hero
+    EXPECT_EQ(ReportMissingDataFiles(), 1);
+    EXPECT_EQ(ReportDamagedLevelFiles(), 2);  // the missing one cannot be opened either
+    headless::Reset();
+    EXPECT_EQ(ZemMain(), 1);
+    EXPECT_EQ(headless::PresentedFrames(), 0u);
+
+    std::filesystem::current_path(previous, ec);
+    std::filesystem::remove_all(dir, ec);
+}

@@ -43,7 +43,8 @@ std::vector<uint16_t> RecordedIsland() {
     });
 }
 
-// A data folder of its own: the built pictures and sounds, and the test's island as lvl1.dat.
+// A data folder of its own: the built pictures and sounds, the test's island as lvl1.dat and the
+// built islands after it (the program checks all five before it opens its window).
 class GameFolder {
 public:
     GameFolder() {
@@ -55,6 +56,10 @@ public:
         for (const char* sub : {"gfx", "sfx", "mods"})
             std::filesystem::create_directory_symlink(std::string(ZEM_DATA_DIR) + "/" + sub, path_ + "/" + sub);
         playtest::WriteLevelFile(path_ + "/lvl1.dat", RecordedIsland());
+        for (int i = 2; i <= 5; ++i) {
+            const std::string name = "/lvl" + std::to_string(i) + ".dat";
+            std::filesystem::create_symlink(std::string(ZEM_DATA_DIR) + name, path_ + name);
+        }
     }
     ~GameFolder() {
         std::error_code ec;

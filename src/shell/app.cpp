@@ -8,6 +8,7 @@
 #include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "game/camera.h"
+#include "game/island.h"
 #include "game/level.h"
 #include "game/play.h"
 #include "game/state.h"
@@ -36,18 +37,32 @@ const int DataFileCount = static_cast<int>(sizeof(DataFiles) / sizeof(DataFiles[
 
 int ReportMissingDataFiles() {
     int missing = 0;
-    for (int i = 0; i < DataFileCount; ++i) {
-        if (plat::FileLength(DataFiles[i]) >= 0) continue;
+    const auto report = [&missing](const char* name) {
+        if (plat::FileLength(name) >= 0) return;
         if (missing == 0) {
             std::error_code ec;
             const std::string folder = std::filesystem::current_path(ec).string();
             std::fprintf(stderr, "Zem's Loot cannot start: data files missing from %s:\n",
                          folder.c_str());
         }
-        std::fprintf(stderr, "  %s\n", DataFiles[i]);
+        std::fprintf(stderr, "  %s\n", name);
         ++missing;
-    }
+    };
+    for (int i = 0; i < DataFileCount; ++i) report(DataFiles[i]);
+    for (int i = 0; i < ISLAND_COUNT; ++i) report(LevelFileName(i));
     return missing;
+}
+
+int ReportDamagedLevelFiles() {
+    int damaged = 0;
+    for (int i = 0; i < ISLAND_COUNT; ++i) {
+        const char* name = LevelFileName(i);
+        const char* problem = LevelFileProblem(name);
+        if (problem == nullptr) continue;
+        std::fprintf(stderr, "Zem's Loot cannot start: %s %s\n", name, problem);
+        ++damaged;
+    }
+    return damaged;
 }
 
 uint32_t WindowProc(uint32_t message, uint32_t wParam) {
@@ -111,7 +126,7 @@ void ShutDown() {
 }
 
 int ZemMain() {
-    if (ReportMissingDataFiles() > 0) return 1;
+    if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return 1;
     if (!plat::OpenWindow("Zem's Loot")) {
         std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
         return 1;

@@ -13,6 +13,7 @@
 #include "game/level.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/play.h"
 #include "game/state.h"
 #include "platform/dataerror.h"
 #include "platform/headless/headless.h"
@@ -117,10 +118,7 @@ TEST_F(WorldFrame, PlayFrameDrawsEveryLayerInOrder) {
     CameraY = 200;
     UpdateBackdropOffset();
     DrawBackdrop();
-    DrawGold();
-    DrawMap();
-    DrawBlocks();
-    DrawParticles();
+    DrawWorld();  // no hero, enemies or shots here
     DrawBanner();
     const std::vector<uint8_t> got = BackPage();
 

@@ -105,13 +105,7 @@ void PlayingTick() {
     if ((PlayStatus & STATUS_GAME_OVER) && !PaletteFader.FadeRunning) BackToTitle();
 
     DrawBackdrop();
-    DrawGold();
-    DrawMap();
-    DrawBlocks();
-    DrawParticles();
-    DrawEnemies();
-    DrawShots();
-    DrawHeroes();
+    DrawWorld();
     DrawBanner();
     DrawHud();
     ++FrameCounter;
@@ -164,6 +158,16 @@ void PlayScene() {
     } else {
         FreeBlocks();
     }
+}
+
+void DrawWorld() {
+    DrawGold();  // before the map, so tiles cover pick-ups
+    DrawMap();
+    DrawBlocks();
+    DrawParticles();
+    DrawEnemies();
+    DrawShots();
+    DrawHeroes();
 }
 
 void EnterPause() { FreezePicture(); }

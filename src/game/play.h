@@ -26,6 +26,8 @@ extern Sprite ScreenCopy;       // frozen copy of the shown picture (pause and q
 
 void PlayScene();
 bool CheckLevelFlow();
+// Everything of the island between the backdrop and the banner, back to front, at the camera.
+void DrawWorld();
 void DrawHud();
 void EnterPause();
 void LeavePause();

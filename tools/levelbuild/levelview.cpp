@@ -22,6 +22,7 @@
 #include "game/level.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/play.h"
 #include "game/shots.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
@@ -73,16 +74,6 @@ void CopyBackPage(Image& image, int x, int y) {
             image.Set(x + i, y + j, p.red, p.green, p.blue);
         }
     plat::UnlockSurface(BackPage);
-}
-
-void DrawWorld() {
-    DrawGold();
-    DrawMap();
-    DrawBlocks();
-    DrawParticles();
-    DrawEnemies();
-    DrawShots();
-    DrawHeroes();
 }
 
 Image WholeIsland(uint8_t sky) {

@@ -16,10 +16,13 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "scene_driver.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
 
 namespace playtest {
+
+using namespace scenes;
 
 // Cell values by character: '#' solid ground, '=' a half-solid ledge, 'H' ladder, '@' hero start,
 // 'o' coin, 'a' ammunition, 'l' extra life, 'f' flyer, 'w' walker (type 1), 'W' big walker
@@ -101,29 +104,12 @@ protected:
     void WriteIsland(int number, const std::vector<uint16_t>& cells) {
         WriteLevelFile(folder_ + "/lvl" + std::to_string(number) + ".dat", cells);
     }
-    static void Pass(int n = 1) {
-        for (int i = 0; i < n; ++i) RunFrame();
-    }
-    // Runs passes until the scene has had its set-up call and its first frame call.
-    static void EnterScene(int32_t scene, int maxPasses = 2000) {
-        for (int i = 0; i < maxPasses; ++i) {
-            Pass();
-            if (CurrentScene == scene && SceneRunning) return;
-        }
-        FAIL() << "scene " << scene << " not reached";
-    }
     // A new game as START GAME begins it, on the given island, up to its first playing tick.
     static void StartGame(int32_t island = 0, int32_t lives = 3) {
         LivesLeft = lives;
         IslandIndex = island;
         NextScene = SCENE_PLAY;
         EnterScene(SCENE_PLAY);
-    }
-    static void Tap(uint8_t key) {
-        headless::SetKey(key, true);
-        Pass();
-        headless::SetKey(key, false);
-        Pass();
     }
 
     std::string folder_;

@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 #include "game/options.h"
+#include "scene_driver.h"
 #include "screens/screens.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -19,6 +20,8 @@
 #include "video/palette.h"
 
 namespace {
+
+using namespace scenes;
 
 const OptionRow kDefaultOptions[5] = {
     {"SFX VOL:", 100, 0, 100, 5},   {"MUS VOL:", 100, 0, 100, 5},   {"BRIGHTNESS:", 100, 0, 200, 5},
@@ -51,24 +54,6 @@ protected:
         ShellStarted = false;
     }
 
-    static void Pass(int n = 1) {
-        for (int i = 0; i < n; ++i) RunFrame();
-    }
-    // Runs passes until the given scene has had its set-up call and its first frame call.
-    static void EnterScene(int32_t scene, int maxPasses = 1000) {
-        for (int i = 0; i < maxPasses; ++i) {
-            Pass();
-            if (CurrentScene == scene && SceneRunning) return;
-        }
-        FAIL() << "scene " << scene << " not reached";
-    }
-    // Holds a key for one frame call, then lets it go for one.
-    static void Tap(uint8_t key) {
-        headless::SetKey(key, true);
-        Pass();
-        headless::SetKey(key, false);
-        Pass();
-    }
     // From the intro to the title menu with its fade-in done.
     static void ToTitle() {
         EnterScene(SCENE_INTRO);

@@ -85,18 +85,10 @@ protected:
             std::filesystem::create_directory_symlink(std::string(ZEM_DATA_DIR) + "/" + sub, folder_ + "/" + sub);
         for (int i = 1; i <= 5; ++i) WriteIsland(i, FlatIsland());
         ASSERT_EQ(chdir(folder_.c_str()), 0);
-        headless::Reset();
-        SceneFirstFrame = SceneRunning = false;
-        CurrentScene = 0xFFFF;
-        SceneSwitchPending = true;
-        KeepRunning = true;
-        AppActive = true;
-        StartUp();
-        ShellStarted = true;
+        StartProgram();
     }
     void TearDown() override {
-        ShutDown();
-        ShellStarted = false;
+        StopProgram();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }

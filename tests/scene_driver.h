@@ -6,9 +6,27 @@
 #include <cstdint>
 
 #include "platform/headless/headless.h"
+#include "shell/app.h"
 #include "shell/scenes.h"
 
 namespace scenes {
+
+// The program as the entry function starts it, on a fresh headless machine, before its first pass.
+inline void StartProgram() {
+    headless::Reset();
+    SceneFirstFrame = SceneRunning = false;
+    CurrentScene = SCENE_NONE;
+    SceneSwitchPending = true;
+    KeepRunning = true;
+    AppActive = true;
+    StartUp();
+    ShellStarted = true;
+}
+
+inline void StopProgram() {
+    ShutDown();
+    ShellStarted = false;
+}
 
 inline void Pass(int n = 1) {
     for (int i = 0; i < n; ++i) RunFrame();

@@ -39,20 +39,10 @@ class FrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-        headless::Reset();
         for (int i = 0; i < 5; ++i) OptionTable[i] = kDefaultOptions[i];
-        SceneFirstFrame = SceneRunning = false;
-        CurrentScene = SCENE_NONE;
-        SceneSwitchPending = true;
-        KeepRunning = true;
-        AppActive = true;
-        StartUp();
-        ShellStarted = true;
+        StartProgram();
     }
-    void TearDown() override {
-        ShutDown();
-        ShellStarted = false;
-    }
+    void TearDown() override { StopProgram(); }
 
     // From the intro to the title menu with its fade-in done.
     static void ToTitle() {

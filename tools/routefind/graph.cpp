@@ -1,0 +1,301 @@
+// The cell graph: built by playing the hero alone from every place found, then searched backwards
+// for the ticks to any pick-up or place.
+#include "graph.h"
+
+#include <cstring>
+#include <functional>
+#include <queue>
+
+#include "game/blocks.h"
+#include "game/enemies.h"
+#include "game/level.h"
+#include "game/pickups.h"
+#include "game/state.h"
+
+namespace route {
+
+namespace {
+
+constexpr float kTopSpeed = 2.85f;
+constexpr int32_t kMaxEdgeTicks = 420;  // a fall from the top of the map to the bottom, and more
+
+int NodeKey(int cell, bool climbing) { return cell | (climbing ? 1 << 14 : 0); }
+
+bool Grounded(const Hero& h) { return h.groundTicks == 4 && h.vy == 0.0f && !(h.controls & HERO_CLIMBING); }
+
+int MiddleCell(const Hero& h) {
+    const int x = static_cast<int>(h.x), y = static_cast<int>(h.y) - 8;
+    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
+    return (y >> 4) * MAP_CELLS + (x >> 4);
+}
+
+Hero AtRest(Hero h) {
+    h.vx = 0.0f;
+    h.vy = 0.0f;
+    h.controls &= HERO_CLIMBING;
+    h.jumpTicks = 7;
+    if (!(h.controls & HERO_CLIMBING)) h.groundTicks = 4;
+    return h;
+}
+
+struct Builder {
+    Graph& g;
+    Snapshot base;
+    std::vector<int> nodeOf;  // by node key
+    std::queue<int> todo;
+    std::vector<int32_t> lastSeen;  // per gold record: the edge run that took it
+
+    explicit Builder(Graph& graph) : g(graph), nodeOf(2 << 14, -1) {}
+
+    int NodeFor(const Hero& h) {
+        bool climbing = false;
+        const int cell = CellOfHero(h, climbing);
+        if (cell < 0) return -1;
+        const int key = NodeKey(cell, climbing);
+        if (nodeOf[static_cast<size_t>(key)] >= 0) return nodeOf[static_cast<size_t>(key)];
+        Node n;
+        n.cell = static_cast<uint16_t>(cell);
+        n.climbing = climbing;
+        n.hero = AtRest(h);
+        g.nodes.push_back(n);
+        const int index = static_cast<int>(g.nodes.size()) - 1;
+        nodeOf[static_cast<size_t>(key)] = index;
+        todo.push(index);
+        return index;
+    }
+
+    static int CellOfHero(const Hero& h, bool& climbing) {
+        climbing = (h.controls & HERO_CLIMBING) != 0;
+        if (!climbing && !Grounded(h)) return -1;
+        const int x = static_cast<int>(h.x);
+        const int y = static_cast<int>(h.y) - (climbing ? 8 : 1);
+        if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
+        return (y >> 4) * MAP_CELLS + (x >> 4);
+    }
+
+    // Plays one way out of node `from`: keys(t) for each tick; the way ends on the first tick from
+    // `minTicks` on where the hero stands or climbs somewhere else than where it began.
+    void Try(int from, float startVx, const std::function<uint8_t(int)>& keys, int minTicks) {
+        Restore(base);
+        Heroes[0] = g.nodes[static_cast<size_t>(from)].hero;
+        Heroes[0].vx = startVx;
+        const int fromKey = NodeKey(g.nodes[static_cast<size_t>(from)].cell, g.nodes[static_cast<size_t>(from)].climbing);
+        Edge e{};
+        e.from = from;
+        e.firstStep = static_cast<uint32_t>(g.steps.size());
+        int lastCell = -1;
+        int32_t gold = GoldCollected, shots = ShotsLeft, lives = LivesLeft;
+        float lastX = Heroes[0].x, lastY = Heroes[0].y;
+        int still = 0;
+        for (int t = 0; t < kMaxEdgeTicks; ++t) {
+            Tick(keys(t));
+            ++g.ticksPlayed;
+            const Hero& h = Heroes[0];
+            const int mid = MiddleCell(h);
+            if (mid >= 0 && mid != lastCell) {
+                g.steps.push_back({static_cast<uint16_t>(mid), t + 1});
+                lastCell = mid;
+            }
+            if (GoldCollected != gold || ShotsLeft != shots || LivesLeft != lives) {
+                gold = GoldCollected, shots = ShotsLeft, lives = LivesLeft;
+                const Layout& l = WorldLayout();
+                for (int i = 0; i < l.gold; ++i) {
+                    if (Gold[i].kind != GOLD_FREE || l.goldKinds[static_cast<size_t>(i)] == GOLD_FREE) continue;
+                    bool known = false;
+                    for (const auto& p : e.pickups) known |= p.first == i;
+                    if (!known) e.pickups.push_back({i, t + 1});
+                }
+            }
+            still = (h.x == lastX && h.y == lastY) ? still + 1 : 0;
+            lastX = h.x, lastY = h.y;
+            if (still >= 6) break;  // against a wall or at a ladder's end
+            if (t + 1 < minTicks) continue;
+            bool climbing = false;
+            const int cell = CellOfHero(h, climbing);
+            if (cell < 0) continue;
+            if (NodeKey(cell, climbing) == fromKey) continue;
+            e.to = NodeFor(h);
+            e.cost = t + 1;
+            break;
+        }
+        if (e.cost == 0) {
+            g.steps.resize(e.firstStep);
+            return;
+        }
+        e.stepCount = static_cast<uint16_t>(g.steps.size() - e.firstStep);
+        // A second way to the same place counts only when it is quicker or takes other pick-ups.
+        for (int k : g.nodes[static_cast<size_t>(from)].out) {
+            Edge& old = g.edges[static_cast<size_t>(k)];
+            if (old.to == e.to && old.pickups.empty() && e.pickups.empty()) {
+                if (e.cost < old.cost) {
+                    old.cost = e.cost;
+                    old.firstStep = e.firstStep;
+                    old.stepCount = e.stepCount;
+                } else {
+                    g.steps.resize(e.firstStep);
+                }
+                return;
+            }
+        }
+        g.edges.push_back(e);
+        const int index = static_cast<int>(g.edges.size()) - 1;
+        g.nodes[static_cast<size_t>(from)].out.push_back(index);
+        g.nodes[static_cast<size_t>(e.to)].in.push_back(index);
+    }
+
+    void Expand(int n) {
+        const bool climbing = g.nodes[static_cast<size_t>(n)].climbing;
+        static const int kHolds[] = {0, 3, 6, 10, 15, 22, 1000};
+        for (uint8_t dir : {KEY_LEFT, KEY_RIGHT}) {
+            const float run = dir == KEY_LEFT ? -kTopSpeed : kTopSpeed;
+            // Running and stepping off, from rest and at full speed, with and without up held.
+            for (uint8_t extra : {uint8_t{0}, uint8_t{KEY_UP}}) {
+                Try(n, 0.0f, [=](int) { return static_cast<uint8_t>(dir | extra); }, 1);
+                if (!climbing) Try(n, run, [=](int) { return static_cast<uint8_t>(dir | extra); }, 1);
+            }
+            for (int hold : kHolds) {
+                for (uint8_t extra : {uint8_t{0}, uint8_t{KEY_UP}}) {
+                    if (extra && hold != 0 && hold != 1000) continue;
+                    const auto keys = [=](int t) {
+                        uint8_t k = extra;
+                        if (t == 0) k |= KEY_JUMP;
+                        if (t < hold) k |= dir;
+                        return k;
+                    };
+                    Try(n, 0.0f, keys, 2);
+                    if (!climbing && hold > 0) Try(n, run, keys, 2);
+                }
+            }
+        }
+        for (uint8_t extra : {uint8_t{0}, uint8_t{KEY_UP}})
+            Try(n, 0.0f, [=](int t) { return static_cast<uint8_t>((t == 0 ? KEY_JUMP : 0) | extra); }, 2);
+        Try(n, 0.0f, [](int) { return uint8_t{KEY_UP}; }, 1);
+        if (climbing) Try(n, 0.0f, [](int) { return uint8_t{KEY_DOWN}; }, 1);
+    }
+};
+
+}  // namespace
+
+int HeroNodeCell(bool& climbing) {
+    const Hero& h = Heroes[0];
+    climbing = (h.controls & HERO_CLIMBING) != 0;
+    if (!climbing && !Grounded(h)) return -1;
+    const int x = static_cast<int>(h.x);
+    const int y = static_cast<int>(h.y) - (climbing ? 8 : 1);
+    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
+    return (y >> 4) * MAP_CELLS + (x >> 4);
+}
+
+void BuildGraph(Graph& g) {
+    g = Graph();
+    Snapshot world;
+    Save(world);
+    const Layout& l = WorldLayout();
+    std::vector<uint8_t> hitPoints(static_cast<size_t>(l.enemies));
+    for (int i = 0; i < l.enemies; ++i) {
+        hitPoints[static_cast<size_t>(i)] = Enemies[i].hitPoints;
+        Enemies[i].hitPoints = 0;
+    }
+    for (int i = 0; i < l.blocks; ++i) Blocks[i].active = 0;
+
+    Builder b(g);
+    Save(b.base);
+    // The hero settles where the island puts it.
+    for (int t = 0; t < kMaxEdgeTicks; ++t) {
+        bool climbing = false;
+        if (t > 0 && HeroNodeCell(climbing) >= 0) break;
+        Tick(0);
+    }
+    g.start = b.NodeFor(Heroes[0]);
+    while (g.start >= 0 && !b.todo.empty()) {
+        const int n = b.todo.front();
+        b.todo.pop();
+        b.Expand(n);
+    }
+
+    for (int i = 0; i < l.blocks; ++i) Blocks[i].active = 1;
+    Restore(world);
+    for (int i = 0; i < l.enemies; ++i) Enemies[i].hitPoints = hitPoints[static_cast<size_t>(i)];
+}
+
+namespace {
+
+void Backwards(const Graph& g, std::vector<int32_t>& dist) {
+    using Item = std::pair<int32_t, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    for (size_t i = 0; i < dist.size(); ++i)
+        if (dist[i] < kUnknown) open.push({dist[i], static_cast<int>(i)});
+    while (!open.empty()) {
+        const auto [d, n] = open.top();
+        open.pop();
+        if (d != dist[static_cast<size_t>(n)]) continue;
+        for (int k : g.nodes[static_cast<size_t>(n)].in) {
+            const Edge& e = g.edges[static_cast<size_t>(k)];
+            const int32_t nd = d + e.cost;
+            if (nd < dist[static_cast<size_t>(e.from)]) {
+                dist[static_cast<size_t>(e.from)] = nd;
+                open.push({nd, e.from});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void DistanceToPickup(const Graph& g, int target, std::vector<int32_t>& dist) {
+    dist.assign(g.nodes.size(), kUnknown);
+    for (const Edge& e : g.edges)
+        for (const auto& p : e.pickups)
+            if (p.first == target && p.second < dist[static_cast<size_t>(e.from)]) dist[static_cast<size_t>(e.from)] = p.second;
+    Backwards(g, dist);
+}
+
+void DistanceToNode(const Graph& g, int target, std::vector<int32_t>& dist) {
+    dist.assign(g.nodes.size(), kUnknown);
+    if (target >= 0) dist[static_cast<size_t>(target)] = 0;
+    Backwards(g, dist);
+}
+
+void CellField(const Graph& g, const std::vector<int32_t>& dist, int target, std::vector<int32_t>& field) {
+    field.assign(MAP_CELLS * MAP_CELLS, kUnknown);
+    for (size_t i = 0; i < g.nodes.size(); ++i) {
+        int32_t& f = field[g.nodes[i].cell];
+        if (dist[i] < f) f = dist[i];
+    }
+    for (const Edge& e : g.edges) {
+        int32_t takenAt = -1;
+        for (const auto& p : e.pickups)
+            if (p.first == target) takenAt = p.second;
+        const int32_t after = dist[static_cast<size_t>(e.to)];
+        if (takenAt < 0 && after >= kUnknown) continue;
+        for (uint32_t s = e.firstStep; s < e.firstStep + e.stepCount; ++s) {
+            const Step& st = g.steps[s];
+            int32_t v = kUnknown;
+            if (takenAt >= st.tick) v = takenAt - st.tick;
+            else if (after < kUnknown) v = e.cost - st.tick + after;
+            int32_t& f = field[st.cell];
+            if (v < f) f = v;
+        }
+    }
+}
+
+std::vector<bool> Reachable(const Graph& g, int from) {
+    std::vector<bool> seen(g.nodes.size(), false);
+    if (from < 0) return seen;
+    std::vector<int> stack{from};
+    seen[static_cast<size_t>(from)] = true;
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        for (int k : g.nodes[static_cast<size_t>(n)].out) {
+            const int to = g.edges[static_cast<size_t>(k)].to;
+            if (!seen[static_cast<size_t>(to)]) {
+                seen[static_cast<size_t>(to)] = true;
+                stack.push_back(to);
+            }
+        }
+    }
+    return seen;
+}
+
+}  // namespace route

@@ -2,6 +2,7 @@
 // for the ticks to any pick-up or place.
 #include "graph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <queue>
@@ -45,7 +46,23 @@ struct Builder {
     std::queue<int> todo;
     std::vector<int32_t> lastSeen;  // per gold record: the edge run that took it
 
+    // The blocks as the ways are played: all taken out, or one block held still at one place of
+    // its track (-1: none).
+    int block = -1;
+    int blockX = 0, blockY = 0;
+    std::vector<uint8_t> dirs;  // each block's own direction
+
     explicit Builder(Graph& graph) : g(graph), nodeOf(2 << 14, -1) {}
+
+    void PlaceBlocks() {
+        for (size_t i = 0; i < dirs.size(); ++i) Blocks[i].active = 0;
+        if (block < 0) return;
+        MovingBlock& b = Blocks[block];
+        b.active = 1;
+        b.x = blockX;
+        b.y = blockY;
+        b.dir = static_cast<uint8_t>(dirs[static_cast<size_t>(block)] | 8);  // no motion entry: still
+    }
 
     int NodeFor(const Hero& h) {
         bool climbing = false;
@@ -77,6 +94,7 @@ struct Builder {
     // `minTicks` on where the hero stands or climbs somewhere else than where it began.
     void Try(int from, float startVx, const std::function<uint8_t(int)>& keys, int minTicks) {
         Restore(base);
+        PlaceBlocks();
         Heroes[0] = g.nodes[static_cast<size_t>(from)].hero;
         Heroes[0].vx = startVx;
         const int fromKey = NodeKey(g.nodes[static_cast<size_t>(from)].cell, g.nodes[static_cast<size_t>(from)].climbing);
@@ -186,6 +204,38 @@ int HeroNodeCell(bool& climbing) {
     return (y >> 4) * MAP_CELLS + (x >> 4);
 }
 
+namespace {
+
+}  // namespace
+
+
+Track TrackOf(const MovingBlock& start) {
+    MovingBlock b = start;
+    Track t;
+    int32_t minX = b.x, maxX = b.x, minY = b.y, maxY = b.y;
+    const int32_t cycle = b.period > 0 ? 2 * b.period : kTrackStep * kMaxTrackPlaces;
+    const int32_t step = std::max(kTrackStep, cycle / kMaxTrackPlaces);
+    t.step = step;
+    for (int32_t tick = 0; tick < cycle; ++tick) {
+        if (tick % step == 0) t.places.push_back({b.x, b.y});
+        if (b.dir < 8) {
+            b.x += BlockDirections[b.dir][0] * b.speed;
+            b.y += BlockDirections[b.dir][1] * b.speed;
+        }
+        if (--b.countdown == 0) {
+            b.countdown = b.period;
+            b.dir ^= 4;
+        }
+        minX = std::min(minX, b.x), maxX = std::max(maxX, b.x);
+        minY = std::min(minY, b.y), maxY = std::max(maxY, b.y);
+    }
+    t.left = minX - kNearBlock;
+    t.top = minY - kNearBlock;
+    t.right = maxX + CELL_SIZE * b.width + kNearBlock;
+    t.bottom = maxY + CELL_SIZE * b.height + kNearBlock;
+    return t;
+}
+
 void BuildGraph(Graph& g) {
     g = Graph();
     Snapshot world;
@@ -196,10 +246,15 @@ void BuildGraph(Graph& g) {
         hitPoints[static_cast<size_t>(i)] = Enemies[i].hitPoints;
         Enemies[i].hitPoints = 0;
     }
-    for (int i = 0; i < l.blocks; ++i) Blocks[i].active = 0;
-
+    std::vector<Track>& tracks = g.tracks;
     Builder b(g);
+    for (int i = 0; i < l.blocks; ++i) {
+        tracks.push_back(TrackOf(Blocks[i]));
+        b.dirs.push_back(Blocks[i].dir);
+    }
+
     Save(b.base);
+    b.PlaceBlocks();
     // The hero settles where the island puts it.
     for (int t = 0; t < kMaxEdgeTicks; ++t) {
         bool climbing = false;
@@ -210,11 +265,56 @@ void BuildGraph(Graph& g) {
     while (g.start >= 0 && !b.todo.empty()) {
         const int n = b.todo.front();
         b.todo.pop();
+        b.block = -1;
         b.Expand(n);
+        // Near a block's track, the ways with the block held still at each place along it.
+        const Hero& h = g.nodes[static_cast<size_t>(n)].hero;
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            const Track& t = tracks[i];
+            if (h.x < t.left || h.x > t.right || h.y < t.top || h.y > t.bottom) continue;
+            for (const auto& [x, y] : t.places) {
+                b.block = static_cast<int>(i);
+                b.blockX = x;
+                b.blockY = y;
+                b.Expand(n);
+            }
+        }
+    }
+    // Riding: from the places on a block's top at one place of its track to those at the next.
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const Track& t = tracks[i];
+        const int32_t width = CELL_SIZE * Blocks[i].width;
+        const auto onTop = [&](size_t k) {
+            std::vector<int> found;
+            const auto [x, y] = t.places[k % t.places.size()];
+            const int row = (y - 1) >> 4;
+            if (row < 0 || row >= MAP_CELLS) return found;
+            for (int col = std::max(0, (x - 4) >> 4); col <= std::min(MAP_CELLS - 1, (x + width + 3) >> 4); ++col) {
+                const int n = b.nodeOf[static_cast<size_t>(NodeKey(row * MAP_CELLS + col, false))];
+                if (n >= 0) found.push_back(n);
+            }
+            return found;
+        };
+        for (size_t k = 0; k < t.places.size(); ++k) {
+            const std::vector<int> from = onTop(k), to = onTop(k + 1);
+            for (int a : from) {
+                for (int c : to) {
+                    if (a == c) continue;
+                    Edge e{};
+                    e.from = a;
+                    e.to = c;
+                    e.cost = t.step;
+                    e.firstStep = static_cast<uint32_t>(g.steps.size());
+                    g.edges.push_back(e);
+                    g.nodes[static_cast<size_t>(a)].out.push_back(static_cast<int>(g.edges.size()) - 1);
+                    g.nodes[static_cast<size_t>(c)].in.push_back(static_cast<int>(g.edges.size()) - 1);
+                }
+            }
+        }
     }
 
-    for (int i = 0; i < l.blocks; ++i) Blocks[i].active = 1;
     Restore(world);
+    for (int i = 0; i < l.blocks; ++i) Blocks[i].active = 1;
     for (int i = 0; i < l.enemies; ++i) Enemies[i].hitPoints = hitPoints[static_cast<size_t>(i)];
 }
 

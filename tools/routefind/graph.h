@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/blocks.h"
 #include "game/hero.h"
 #include "sim.h"
 
@@ -34,7 +35,22 @@ struct Node {
     std::vector<int> in;
 };
 
+constexpr int kTrackStep = 16;    // ticks between the places of a block's track that are tried
+constexpr int kMaxTrackPlaces = 64;
+constexpr int kNearBlock = 6 * 16;  // places this near a track are tried with the block
+
+struct Track {
+    std::vector<std::pair<int32_t, int32_t>> places;  // top-left corners, `step` ticks apart
+    int32_t step = kTrackStep;
+    int32_t left, top, right, bottom;  // the box the block sweeps, widened by kNearBlock
+    bool Near(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Where a block will be, by its own steering (blocks move whatever the hero does).
+Track TrackOf(const MovingBlock& block);
+
 struct Graph {
+    std::vector<Track> tracks;  // by block
     std::vector<Node> nodes;
     std::vector<Edge> edges;
     std::vector<Step> steps;

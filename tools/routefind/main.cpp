@@ -3,6 +3,7 @@
 //
 //   routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.run] [--fairness]
 //             [--tries N] [--greed G] [--verbose]
+//   routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.run
 //
 // DIR is the build's data folder (default: the current folder); the level file defaults to
 // DIR/lvlN.dat.
@@ -38,7 +39,8 @@ double Seconds(Clock::time_point since) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.run] [--fairness]\n"
-                 "                 [--tries N] [--greed G] [--verbose]\n");
+                 "                 [--tries N] [--greed G] [--verbose]\n"
+                 "       routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.run\n");
     return 2;
 }
 
@@ -80,10 +82,35 @@ void PlayThrough(const std::vector<uint8_t>& keys, Replay& r) {
     for (int k = 0; k < 6; ++k) headless::SetKey(kScan[k], false);
 }
 
+// Prints the hero, tick by tick, while a run file plays through the real play scene.
+int Trace(const std::string& data, const std::string& level, int island, const std::string& path) {
+    route::Run run;
+    std::string error;
+    if (!route::LoadRun(path, run, error)) {
+        std::fprintf(stderr, "routefind: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string problem = route::StartWorld(data, level, island, 3);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "routefind: %s\n", problem.c_str());
+        return 1;
+    }
+    Replay replay;
+    for (size_t t = 0; t < run.keys.size() && !replay.completed; ++t) {
+        PlayThrough({run.keys[t]}, replay);
+        const Hero& h = Heroes[0];
+        std::printf("%5zu %-6s x %8.3f y %8.3f vx %6.3f vy %6.3f ground %d jump %d climb %d lives %d coins %d/%d\n", t,
+                    route::KeyText(run.keys[t]).c_str(), h.x, h.y, h.vx, h.vy, h.groundTicks, h.jumpTicks,
+                    (h.controls & HERO_CLIMBING) ? 1 : 0, LivesLeft, GoldCollected, GoldTotal);
+    }
+    route::StopWorld();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data = ".", level, out;
+    std::string data = ".", level, out, trace;
     int island = 0;
     bool fairness = false;
     route::SearchOptions options;
@@ -100,6 +127,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         const std::string value = argv[++i];
         if (arg == "--data") data = value;
+        else if (arg == "--trace") trace = value;
         else if (arg == "--level") level = value;
         else if (arg == "--out") out = value;
         else if (arg == "--island") island = std::atoi(value.c_str());
@@ -109,6 +137,8 @@ int main(int argc, char** argv) {
     }
     if (island < 1 || island > ISLAND_COUNT) return Usage();
     if (level.empty()) level = data + "/lvl" + std::to_string(island) + ".dat";
+
+    if (!trace.empty()) return Trace(data, level, island, trace);
 
     const auto started = Clock::now();
     std::string problem = route::StartWorld(data, level, island, 3);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <queue>
 #include <unordered_map>
 
+#include "game/blocks.h"
 #include "game/enemies.h"
 #include "game/hero.h"
 #include "game/level.h"
@@ -79,21 +81,45 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h;
 }
 
+constexpr int32_t kNear = 8 * CELL_SIZE;
+const std::vector<Track>* gTracks = nullptr;
+
 uint64_t StateKey() {
     const Hero& h = Heroes[0];
-    uint64_t k = 0;
-    k = Mix(k, static_cast<uint64_t>(static_cast<int>(h.x) >> 1));
-    k = Mix(k, static_cast<uint64_t>(static_cast<int>(h.y) >> 1));
-    k = Mix(k, static_cast<uint64_t>(std::lround(h.vx * 2.0f) + 64));
-    k = Mix(k, static_cast<uint64_t>(std::lround(h.vy) + 64));
+    const Layout& l = WorldLayout();
+    // Time matters where something moves near the hero: waiting for a block or for an enemy to
+    // pass leads to new states there, told apart more coarsely so that they stay few.
+    uint64_t moving = 0;
+    bool timed = false;
+    const int32_t hx = static_cast<int32_t>(h.x), hy = static_cast<int32_t>(h.y);
+    for (int i = 0; i < l.blocks; ++i) {
+        const MovingBlock& b = Blocks[i];
+        if (!(*gTracks)[static_cast<size_t>(i)].Near(h.x, h.y)) continue;
+        moving = Mix(moving, static_cast<uint64_t>((b.x >> 3) * 4096 + (b.y >> 3)));
+        timed = true;
+    }
+    uint64_t hp = 0;
+    for (int i = 0; i < l.enemies; ++i) {
+        const Enemy& e = Enemies[i];
+        hp = hp * 31 + e.hitPoints;
+        if (e.hitPoints == 0) continue;
+        const int32_t ex = static_cast<int32_t>(e.x), ey = static_cast<int32_t>(e.y);
+        if (std::abs(ex - hx) >= kNear || std::abs(ey - hy) >= kNear) continue;
+        moving = Mix(moving, static_cast<uint64_t>((ex >> 3) * 4096 + (ey >> 3)));
+        timed = true;
+    }
+    const int shift = timed ? 3 : 1;
+    const float speedScale = timed ? 1.0f : 2.0f;
+    uint64_t k = moving;
+    k = Mix(k, static_cast<uint64_t>(hx >> shift));
+    k = Mix(k, static_cast<uint64_t>(hy >> shift));
+    k = Mix(k, static_cast<uint64_t>(std::lround(h.vx * speedScale) + 64));
+    k = Mix(k, static_cast<uint64_t>(std::lround(h.vy * speedScale * 0.5f) + 64));
     k = Mix(k, h.controls & HERO_CLIMBING);
     k = Mix(k, h.jumpTicks);
     k = Mix(k, h.groundTicks != 0);
     k = Mix(k, static_cast<uint64_t>(GoldCollected));
     k = Mix(k, static_cast<uint64_t>(ShotsLeft));
-    uint64_t hp = 0;
-    const Layout& l = WorldLayout();
-    for (int i = 0; i < l.enemies; ++i) hp = hp * 31 + Enemies[i].hitPoints;
     return Mix(k, hp);
 }
 
@@ -256,6 +282,7 @@ std::vector<int> OrderCoins(const std::vector<int32_t>& fromStart, const std::ve
 
 void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result) {
     result = RouteResult();
+    gTracks = &g.tracks;
     const Layout& l = WorldLayout();
     std::vector<int> coins;
     for (int i = 0; i < l.gold; ++i)

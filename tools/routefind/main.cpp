@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "fairness.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     }
     if (island < 1 || island > ISLAND_COUNT) return Usage();
     if (level.empty()) level = data + "/lvl" + std::to_string(island) + ".dat";
+    // The world runs in a scratch folder of its own: every path is taken from here first.
+    for (std::string* path : {&data, &level, &out})
+        if (!path->empty()) *path = std::filesystem::absolute(*path).string();
 
     if (!trace.empty()) return Trace(data, level, island, trace);
 

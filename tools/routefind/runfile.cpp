@@ -91,7 +91,7 @@ bool ParseRun(const std::string& text, Run& run, std::string& error) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         if (line[0] == '#') {
-            if (part == Head) run.notes.push_back(line.size() > 2 ? line.substr(2) : "");
+            if (!haveIsland) run.notes.push_back(line.size() > 2 ? line.substr(2) : "");
             continue;
         }
         std::istringstream words(line);

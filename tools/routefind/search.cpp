@@ -222,6 +222,19 @@ struct LegSearch {
     }
 };
 
+// No enemy close enough to touch the hero before it can move away: a leg ends only in such a
+// place, so that the next one does not start in a corner with no way out.
+bool Safe() {
+    const Hero& h = Heroes[0];
+    if (h.graceTicks > 60) return true;
+    const Layout& l = WorldLayout();
+    for (int i = 0; i < l.enemies; ++i) {
+        const Enemy& e = Enemies[i];
+        if (e.hitPoints != 0 && std::fabs(e.x - h.x) < 48.0f && std::fabs(e.y - h.y) < 48.0f) return false;
+    }
+    return true;
+}
+
 int HeroCell() {
     const Hero& h = Heroes[0];
     const int x = static_cast<int>(h.x), y = static_cast<int>(h.y) - 8;
@@ -319,7 +332,7 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
             if (Gold[target].kind == GOLD_FREE) continue;
             CellField(g, dist[ai], target, field);
             const float tx = static_cast<float>(Gold[target].x), ty = static_cast<float>(Gold[target].y);
-            LegSearch leg{options, [target] { return Gold[target].kind == GOLD_FREE; },
+            LegSearch leg{options, [target] { return Gold[target].kind == GOLD_FREE && Safe(); },
                           [&field, tx, ty] {
                               const int c = HeroCell();
                               const int32_t v = c < 0 ? kUnknown : field[static_cast<size_t>(c)];

@@ -4,12 +4,24 @@
 add_library(routerun STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp)
 target_include_directories(routerun PUBLIC ${CMAKE_SOURCE_DIR}/tools/routefind)
 
+# The island's world stepped without drawing, shared with the island benchmarks.
+add_library(routesim STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/sim.cpp)
+target_link_libraries(routesim PUBLIC routerun zem_headless)
+
 file(GLOB ROUTEFIND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/routefind/*.cpp)
-list(REMOVE_ITEM ROUTEFIND_SOURCES ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp)
+list(REMOVE_ITEM ROUTEFIND_SOURCES
+  ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp ${CMAKE_SOURCE_DIR}/tools/routefind/sim.cpp)
 add_executable(routefind ${ROUTEFIND_SOURCES})
-target_link_libraries(routefind PRIVATE routerun zem_headless)
+target_link_libraries(routefind PRIVATE routesim)
 set_target_properties(routefind PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 if(TARGET zem_tests)
-  target_link_libraries(zem_tests PRIVATE routerun)
+  target_link_libraries(zem_tests PRIVATE routesim)
+endif()
+
+if(ZEM_BENCH AND benchmark_FOUND)
+  add_executable(bench_islands bench/bench_islands.cpp)
+  target_link_libraries(bench_islands PRIVATE routesim benchmark::benchmark)
+  target_compile_definitions(bench_islands PRIVATE
+    ZEM_DATA_DIR="${ZEM_DATA_DIR}" ZEM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()

@@ -57,11 +57,10 @@ struct Replay {
 
 // Plays the keys through the real play scene from the island's first playing tick.
 void PlayThrough(const std::vector<uint8_t>& keys, Replay& r) {
-    static const uint8_t kScan[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
     const int32_t island = IslandIndex;
     int32_t lives = LivesLeft;
     for (size_t t = 0; t < keys.size(); ++t) {
-        for (int k = 0; k < 6; ++k) headless::SetKey(kScan[k], (keys[t] >> k) & 1);
+        route::HoldKeys(keys[t]);
         RunFrame();
         const Hero& h = Heroes[0];
         r.path.push_back({static_cast<int32_t>(t), h.x, h.y});
@@ -80,7 +79,7 @@ void PlayThrough(const std::vector<uint8_t>& keys, Replay& r) {
             break;
         }
     }
-    for (int k = 0; k < 6; ++k) headless::SetKey(kScan[k], false);
+    route::HoldKeys(0);
 }
 
 // Prints the hero, tick by tick, while a run file plays through the real play scene.

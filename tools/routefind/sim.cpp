@@ -25,6 +25,9 @@ namespace route {
 
 namespace {
 
+// The keys of the run file's letters, in their order.
+constexpr uint8_t kScanCodes[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
+
 Layout layout;
 std::string scratch;
 int32_t ticksPlayed = 0;
@@ -152,13 +155,12 @@ void Restore(const Snapshot& s) {
     if (Particles[0].life != 0) ClearParticles();
 }
 
+void HoldKeys(uint8_t keys) {
+    for (int k = 0; k < 6; ++k) headless::SetKey(kScanCodes[k], ((keys >> k) & 1) != 0);
+}
+
 uint32_t Tick(uint8_t keys) {
-    KeyState[DIK_LEFT] = (keys & KEY_LEFT) ? 0x80 : 0;
-    KeyState[DIK_RIGHT] = (keys & KEY_RIGHT) ? 0x80 : 0;
-    KeyState[DIK_UP] = (keys & KEY_UP) ? 0x80 : 0;
-    KeyState[DIK_DOWN] = (keys & KEY_DOWN) ? 0x80 : 0;
-    KeyState[DIK_LCONTROL] = (keys & KEY_JUMP) ? 0x80 : 0;
-    KeyState[DIK_LMENU] = (keys & KEY_FIRE) ? 0x80 : 0;
+    for (int k = 0; k < 6; ++k) KeyState[kScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
 
     // The order of the playing tick, less the camera, banner, particles and backdrop.
     ReadHeroControls();

@@ -35,6 +35,10 @@ void Save(Snapshot& s);
 void Restore(const Snapshot& s);
 size_t SnapshotBytes();
 
+// Holds a run's keys on the headless keyboard from the next frame on (jump on left Ctrl and fire
+// on left Alt, the default controls), for replays through the real play scene.
+void HoldKeys(uint8_t keys);
+
 enum TickResult : uint32_t {
     TICK_OK = 0,
     TICK_HIT = 1,   // the hero lost a life or died

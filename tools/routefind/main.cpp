@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "difficulty.h"
 #include "fairness.h"
 #include "game/hero.h"
 #include "game/island.h"
@@ -202,6 +203,22 @@ int main(int argc, char** argv) {
                 "solved in %.2f s\n",
                 replay.lastCoinTick, replay.completeTick, used, ISLAND_TIME,
                 100.0 * replay.timeLeftAtLastCoin / ISLAND_TIME, Seconds(started));
+
+    // The world's step against the play scene, tick by tick: the search's shortcut must agree.
+    route::StartWorld(data, level, island, 3);
+    route::Restore(start);
+    int32_t differs = -1;
+    for (size_t t = 0; t < replay.path.size() && differs < 0; ++t) {
+        route::Tick(result.keys[t]);
+        if (Heroes[0].x != replay.path[t].x || Heroes[0].y != replay.path[t].y) differs = static_cast<int32_t>(t);
+    }
+    if (differs >= 0) std::printf("warning: the search's step and the play scene part on tick %d\n", differs);
+    route::Difficulty difficulty;
+    route::MeasureRoute(start, std::vector<uint8_t>(result.keys.begin(), result.keys.begin() + replay.completeTick + 1),
+                        difficulty);
+    route::StopWorld();
+    std::printf("%s\n%s\n", route::DifficultyHeader().c_str(),
+                route::DifficultyRow(island, difficulty, Seconds(started)).c_str());
 
     if (!out.empty()) {
         route::Run run;

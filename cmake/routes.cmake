@@ -8,15 +8,19 @@ target_include_directories(routerun PUBLIC ${CMAKE_SOURCE_DIR}/tools/routefind)
 add_library(routesim STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/sim.cpp)
 target_link_libraries(routesim PUBLIC routerun zem_headless)
 
-file(GLOB ROUTEFIND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/routefind/*.cpp)
-list(REMOVE_ITEM ROUTEFIND_SOURCES
-  ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp ${CMAKE_SOURCE_DIR}/tools/routefind/sim.cpp)
-add_executable(routefind ${ROUTEFIND_SOURCES})
-target_link_libraries(routefind PRIVATE routesim)
+# The cell graph and the fairness checks, which the tests try on small islands.
+add_library(routegraph STATIC
+  ${CMAKE_SOURCE_DIR}/tools/routefind/graph.cpp ${CMAKE_SOURCE_DIR}/tools/routefind/fairness.cpp)
+target_link_libraries(routegraph PUBLIC routesim)
+
+add_executable(routefind
+  ${CMAKE_SOURCE_DIR}/tools/routefind/main.cpp ${CMAKE_SOURCE_DIR}/tools/routefind/search.cpp
+  ${CMAKE_SOURCE_DIR}/tools/routefind/difficulty.cpp)
+target_link_libraries(routefind PRIVATE routegraph)
 set_target_properties(routefind PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 if(TARGET zem_tests)
-  target_link_libraries(zem_tests PRIVATE routesim)
+  target_link_libraries(zem_tests PRIVATE routegraph)
 endif()
 
 if(ZEM_BENCH AND benchmark_FOUND)

@@ -84,6 +84,11 @@ std::string StartWorld(const std::string& dataDir, const std::string& levelFile,
     if (!(CurrentScene == SCENE_PLAY && SceneFirstFrame)) return "the play scene did not start";
     if (!Heroes[0].active) return "the island has no hero";
 
+    AdoptWorld();
+    return "";
+}
+
+void AdoptWorld() {
     layout = Layout();
     for (int i = 0; i < MAX_ENEMIES; ++i)
         if (Enemies[i].hitPoints != 0) layout.enemies = i + 1;
@@ -94,7 +99,6 @@ std::string StartWorld(const std::string& dataDir, const std::string& levelFile,
     for (int i = 0; i < layout.gold; ++i) layout.goldKinds.push_back(Gold[i].kind);
     ticksPlayed = 0;
     shotHigh = 0;
-    return "";
 }
 
 void StopWorld() {

@@ -15,6 +15,9 @@ namespace route {
 // an error text, or an empty one.
 std::string StartWorld(const std::string& dataDir, const std::string& levelFile, int island, int lives);
 void StopWorld();
+// Takes the play scene's world as it stands, just after an island's set-up frame, as the start
+// (for a game started by other means, as the tests do).
+void AdoptWorld();
 
 // Slots of the tables an island can use: enemies and pick-ups never spawn after the start, and
 // shots take the lowest free slot, so only the first few records ever change.

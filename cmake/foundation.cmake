@@ -2,6 +2,9 @@
 if(ZEM_BENCH AND benchmark_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/src/platform/page_convert.cpp)
   add_executable(bench_frame bench/bench_frame.cpp)
   target_link_libraries(bench_frame PRIVATE zem_headless benchmark::benchmark)
+  # The world's frame is drawn after the game's start-up from the built data.
+  target_compile_definitions(bench_frame PRIVATE ZEM_DATA_DIR="${ZEM_DATA_DIR}")
+  add_dependencies(bench_frame art_data sound_data)
 endif()
 
 # The game on the headless backend, driven by a key script: screenshots and captured sound.

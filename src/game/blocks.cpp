@@ -13,6 +13,19 @@ MovingBlock Blocks[MAX_BLOCKS];
 const int8_t BlockDirections[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                       {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
+namespace {
+
+// Positions wrap like 32-bit machine words: a level may give a block any speed and period, and a
+// block that travels for ever must not overflow.
+int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
 void ClearBlocks() {
     for (MovingBlock& b : Blocks) b.active = 0;
 }
@@ -83,7 +96,8 @@ void SteerBlocks() {
             b.dx = 0;
             b.dy = 0;
         }
-        if (--b.countdown == 0) {
+        b.countdown = WrapSub(b.countdown, 1);
+        if (b.countdown == 0) {
             b.countdown = b.period;
             b.dir ^= 4;
         }
@@ -93,8 +107,8 @@ void SteerBlocks() {
 void MoveBlocks() {
     for (MovingBlock& b : Blocks) {
         if (b.active == 0) continue;
-        b.x += b.dx;
-        b.y += b.dy;
+        b.x = WrapAdd(b.x, b.dx);
+        b.y = WrapAdd(b.y, b.dy);
         b.dx = 0;
         b.dy = 0;
     }
@@ -103,8 +117,8 @@ void MoveBlocks() {
 int32_t BlockSolidAt(int32_t px, int32_t py) {
     for (const MovingBlock& b : Blocks) {
         if (b.active == 0) continue;
-        const int32_t rx = px - b.x;
-        const int32_t ry = py - b.y;
+        const int32_t rx = WrapSub(px, b.x);
+        const int32_t ry = WrapSub(py, b.y);
         const auto col = static_cast<uint16_t>(rx >> 4);
         const auto row = static_cast<uint16_t>(ry >> 4);
         if (col >= b.width || row >= b.height) continue;
@@ -124,8 +138,8 @@ void DrawBlocks() {
             for (int32_t j = 0; j < b.width; ++j) {
                 const uint16_t n = b.cells[i * b.width + j];
                 if (n == 0 || n > SheetSpriteCount) continue;  // nothing for a sprite not loaded
-                const int32_t sx = b.x - CameraX + CELL_SIZE * j;
-                const int32_t sy = b.y - CameraY + CELL_SIZE * i;
+                const int32_t sx = WrapAdd(WrapSub(b.x, CameraX), CELL_SIZE * j);
+                const int32_t sy = WrapAdd(WrapSub(b.y, CameraY), CELL_SIZE * i);
                 if (sx < -16 || sx > 320 || sy < -16 || sy > 200) continue;
                 DrawSprite(&SheetSprites[n - 1], sx, sy);
             }

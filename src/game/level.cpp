@@ -99,7 +99,7 @@ int32_t ProbeSolid(uint16_t x, uint16_t y) {
 void LoadLevel(const char* path) {
     DataSource* source = OpenSource(path, "rb");
     if (source == nullptr) {
-        DataFileError(path, "cannot be opened");
+        DataFileError(SourceName(path), "cannot be opened");
         return;
     }
     if (LevelMap != nullptr) {

@@ -64,6 +64,7 @@ inline int32_t ProbeSolidAt(float x, float y) {
     return ProbeSolid(static_cast<uint16_t>(static_cast<int32_t>(x)),
                       static_cast<uint16_t>(static_cast<int32_t>(y)));
 }
-// Reads a level file into the map. A file that does not open leaves the map as it was and is
-// reported as a data-file error; a short file fills the cells from the start.
+// Reads a level file into the map; path is a file name or, in its place, a MemoryBlock
+// (platform/datasource.h). A file that does not open leaves the map as it was and is reported as
+// a data-file error; a short file fills the cells from the start.
 void LoadLevel(const char* path);

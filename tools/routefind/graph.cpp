@@ -209,31 +209,43 @@ namespace {
 }  // namespace
 
 
-Track TrackOf(const MovingBlock& start) {
-    MovingBlock b = start;
-    Track t;
-    int32_t minX = b.x, maxX = b.x, minY = b.y, maxY = b.y;
-    const int32_t cycle = b.period > 0 ? 2 * b.period : kTrackStep * kMaxTrackPlaces;
-    const int32_t step = std::max(kTrackStep, cycle / kMaxTrackPlaces);
-    t.step = step;
-    for (int32_t tick = 0; tick < cycle; ++tick) {
-        if (tick % step == 0) t.places.push_back({b.x, b.y});
-        if (b.dir < 8) {
-            b.x += BlockDirections[b.dir][0] * b.speed;
-            b.y += BlockDirections[b.dir][1] * b.speed;
-        }
-        if (--b.countdown == 0) {
-            b.countdown = b.period;
-            b.dir ^= 4;
-        }
-        minX = std::min(minX, b.x), maxX = std::max(maxX, b.x);
-        minY = std::min(minY, b.y), maxY = std::max(maxY, b.y);
+std::vector<Track> Tracks() {
+    // The blocks' own steering, played on a copy of their table.
+    MovingBlock saved[MAX_BLOCKS];
+    std::memcpy(saved, Blocks, sizeof saved);
+    const int count = WorldLayout().blocks;
+    std::vector<Track> tracks(static_cast<size_t>(count));
+    std::vector<int32_t> cycle(static_cast<size_t>(count)), minX(tracks.size()), maxX(tracks.size()),
+        minY(tracks.size()), maxY(tracks.size());
+    int32_t longest = 0;
+    for (int i = 0; i < count; ++i) {
+        const MovingBlock& b = Blocks[i];
+        cycle[static_cast<size_t>(i)] = b.period > 0 ? 2 * b.period : kTrackStep * kMaxTrackPlaces;
+        tracks[static_cast<size_t>(i)].step = std::max(kTrackStep, cycle[static_cast<size_t>(i)] / kMaxTrackPlaces);
+        minX[static_cast<size_t>(i)] = maxX[static_cast<size_t>(i)] = b.x;
+        minY[static_cast<size_t>(i)] = maxY[static_cast<size_t>(i)] = b.y;
+        longest = std::max(longest, cycle[static_cast<size_t>(i)]);
     }
-    t.left = minX - kNearBlock;
-    t.top = minY - kNearBlock;
-    t.right = maxX + CELL_SIZE * b.width + kNearBlock;
-    t.bottom = maxY + CELL_SIZE * b.height + kNearBlock;
-    return t;
+    for (int32_t tick = 0; tick < longest; ++tick) {
+        for (int i = 0; i < count; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            if (tick >= cycle[k]) continue;
+            if (tick % tracks[k].step == 0) tracks[k].places.push_back({Blocks[i].x, Blocks[i].y});
+            minX[k] = std::min(minX[k], Blocks[i].x), maxX[k] = std::max(maxX[k], Blocks[i].x);
+            minY[k] = std::min(minY[k], Blocks[i].y), maxY[k] = std::max(maxY[k], Blocks[i].y);
+        }
+        SteerBlocks();
+        MoveBlocks();
+    }
+    for (int i = 0; i < count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        tracks[k].left = minX[k] - kNearBlock;
+        tracks[k].top = minY[k] - kNearBlock;
+        tracks[k].right = maxX[k] + CELL_SIZE * saved[i].width + kNearBlock;
+        tracks[k].bottom = maxY[k] + CELL_SIZE * saved[i].height + kNearBlock;
+    }
+    std::memcpy(Blocks, saved, sizeof saved);
+    return tracks;
 }
 
 void BuildGraph(Graph& g) {
@@ -246,12 +258,10 @@ void BuildGraph(Graph& g) {
         hitPoints[static_cast<size_t>(i)] = Enemies[i].hitPoints;
         Enemies[i].hitPoints = 0;
     }
-    std::vector<Track>& tracks = g.tracks;
+    g.tracks = Tracks();
+    const std::vector<Track>& tracks = g.tracks;
     Builder b(g);
-    for (int i = 0; i < l.blocks; ++i) {
-        tracks.push_back(TrackOf(Blocks[i]));
-        b.dirs.push_back(Blocks[i].dir);
-    }
+    for (int i = 0; i < l.blocks; ++i) b.dirs.push_back(Blocks[i].dir);
 
     Save(b.base);
     b.PlaceBlocks();

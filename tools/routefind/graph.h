@@ -46,8 +46,8 @@ struct Track {
     bool Near(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-// Where a block will be, by its own steering (blocks move whatever the hero does).
-Track TrackOf(const MovingBlock& block);
+// Where each block of the world will be, by its own steering (blocks move whatever the hero does).
+std::vector<Track> Tracks();
 
 struct Graph {
     std::vector<Track> tracks;  // by block

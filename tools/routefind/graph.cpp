@@ -161,9 +161,11 @@ struct Builder {
         g.nodes[static_cast<size_t>(e.to)].in.push_back(index);
     }
 
-    void Expand(int n) {
+    // All the ways out of a node; with `few`, a smaller set (for the places of blocks).
+    void Expand(int n, bool few) {
         const bool climbing = g.nodes[static_cast<size_t>(n)].climbing;
-        static const int kHolds[] = {0, 3, 6, 10, 15, 22, 1000};
+        static const std::vector<int> kAllHolds = {0, 3, 6, 10, 15, 22, 1000}, kFewHolds = {0, 6, 15, 1000};
+        const std::vector<int>& kHolds = few ? kFewHolds : kAllHolds;
         for (uint8_t dir : {KEY_LEFT, KEY_RIGHT}) {
             const float run = dir == KEY_LEFT ? -kTopSpeed : kTopSpeed;
             // Running and stepping off, from rest and at full speed, with and without up held.
@@ -188,7 +190,14 @@ struct Builder {
         for (uint8_t extra : {uint8_t{0}, uint8_t{KEY_UP}})
             Try(n, 0.0f, [=](int t) { return static_cast<uint8_t>((t == 0 ? KEY_JUMP : 0) | extra); }, 2);
         Try(n, 0.0f, [](int) { return uint8_t{KEY_UP}; }, 1);
-        if (climbing) Try(n, 0.0f, [](int) { return uint8_t{KEY_DOWN}; }, 1);
+        if (!climbing) return;
+        Try(n, 0.0f, [](int) { return uint8_t{KEY_DOWN}; }, 1);
+        // Sidling along the ladder first: in a shaft as narrow as the hero, only the middle of
+        // the ladder climbs past the walls.
+        for (uint8_t dir : {KEY_LEFT, KEY_RIGHT})
+            for (int sidle : {2, 4, 7, 10, 14})
+                for (uint8_t climb : {KEY_UP, KEY_DOWN})
+                    Try(n, 0.0f, [=](int t) { return t < sidle ? dir : climb; }, 1);
     }
 };
 
@@ -272,21 +281,43 @@ void BuildGraph(Graph& g) {
         Tick(0);
     }
     g.start = b.NodeFor(Heroes[0]);
+    // The hero standing on every block at every place of its track, wherever it can stand there.
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        for (const auto& [x, y] : tracks[i].places) {
+            for (int32_t j = 0; j < Blocks[i].width; ++j) {
+                b.block = static_cast<int>(i);
+                b.blockX = x;
+                b.blockY = y;
+                Restore(b.base);
+                b.PlaceBlocks();
+                Hero h = Heroes[0];
+                h.x = static_cast<float>(x + CELL_SIZE * j + CELL_SIZE / 2);
+                h.y = static_cast<float>(y);
+                Heroes[0] = AtRest(h);
+                Tick(0);
+                bool climbing = false;
+                if (HeroNodeCell(climbing) >= 0 && !climbing) b.NodeFor(Heroes[0]);
+            }
+        }
+    }
     while (g.start >= 0 && !b.todo.empty()) {
         const int n = b.todo.front();
         b.todo.pop();
         b.block = -1;
-        b.Expand(n);
-        // Near a block's track, the ways with the block held still at each place along it.
+        b.Expand(n, false);
+        // Near a block's track, the ways with the block held still at each of its places near by.
         const Hero& h = g.nodes[static_cast<size_t>(n)].hero;
         for (size_t i = 0; i < tracks.size(); ++i) {
             const Track& t = tracks[i];
-            if (h.x < t.left || h.x > t.right || h.y < t.top || h.y > t.bottom) continue;
+            if (!t.Near(h.x, h.y)) continue;
             for (const auto& [x, y] : t.places) {
+                if (h.x < x - kNearBlock || h.x > x + CELL_SIZE * Blocks[i].width + kNearBlock ||
+                    h.y < y - kNearBlock || h.y > y + CELL_SIZE * Blocks[i].height + kNearBlock)
+                    continue;
                 b.block = static_cast<int>(i);
                 b.blockX = x;
                 b.blockY = y;
-                b.Expand(n);
+                b.Expand(n, true);
             }
         }
     }

@@ -324,15 +324,30 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
     for (size_t k = 0; k < order.size(); ++k) {
         const size_t ci = static_cast<size_t>(order[k]);
         if (Gold[coins[ci]].kind == GOLD_FREE) continue;
-        // The coin planned next; if the search cannot reach it, the next few in the plan.
+        // The coin planned next; if the search cannot reach it, the same again with the ticks
+        // spent weighed as much as the way left (patient, for waits on blocks and enemies), then
+        // the next few in the plan.
+        struct Attempt {
+            size_t alt;
+            double greed;
+            int64_t budget;
+        };
+        std::vector<Attempt> attempts = {{k, options.greed, options.expansionsPerLeg},
+                                         {k, 1.0, 2 * options.expansionsPerLeg}};
+        for (size_t alt = k + 1; alt < order.size() && alt < k + 4; ++alt)
+            attempts.push_back({alt, options.greed, options.expansionsPerLeg});
         bool reached = false;
-        for (size_t alt = k; alt < order.size() && alt < k + 4 && !reached; ++alt) {
+        for (const Attempt& a : attempts) {
+            const size_t alt = a.alt;
             const size_t ai = static_cast<size_t>(order[alt]);
             const int target = coins[ai];
             if (Gold[target].kind == GOLD_FREE) continue;
             CellField(g, dist[ai], target, field);
             const float tx = static_cast<float>(Gold[target].x), ty = static_cast<float>(Gold[target].y);
-            LegSearch leg{options, [target] { return Gold[target].kind == GOLD_FREE && Safe(); },
+            SearchOptions legOptions = options;
+            legOptions.greed = a.greed;
+            legOptions.expansionsPerLeg = a.budget;
+            LegSearch leg{legOptions, [target] { return Gold[target].kind == GOLD_FREE && Safe(); },
                           [&field, tx, ty] {
                               const int c = HeroCell();
                               const int32_t v = c < 0 ? kUnknown : field[static_cast<size_t>(c)];
@@ -344,13 +359,15 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
             reached = leg.Run(result.keys);
             result.ticksSimulated += leg.simulated;
             if (options.verbose)
-                std::fprintf(stderr, "  coin %d at (%d,%d): %s in %lld tries, tick %d (+%d)\n", target,
+                std::fprintf(stderr, "  coin %d at (%d,%d): %s in %lld tries (greed %.1f), tick %d (+%d)\n", target,
                              Gold[target].x >> 4, Gold[target].y >> 4, reached ? "taken" : "not reached",
-                             static_cast<long long>(leg.expansions), TicksPlayed(), TicksPlayed() - before);
+                             static_cast<long long>(leg.expansions), a.greed, TicksPlayed(), TicksPlayed() - before);
             if (reached) {
                 result.legs.push_back({target, TicksPlayed(), leg.expansions});
                 if (alt != k) std::swap(order[k], order[alt]), --k;
-            } else if (alt == k) {
+                break;
+            }
+            if (alt == k && result.problem.empty()) {
                 char why[200];
                 std::snprintf(why, sizeof why,
                               "coin at cell (%d, %d) not reached from the hero at (%.0f, %.0f) (closest: %.0f, %.0f)",

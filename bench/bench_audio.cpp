@@ -12,7 +12,6 @@
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
-#include "../tests/music_support.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -60,7 +59,8 @@ std::vector<uint8_t> BenchModule() {
 void BM_RefillMusic(benchmark::State& state) {
     headless::Reset();
     InitSound();
-    StartMusicForTest();
+    SetWaveFormat(2, 16, 11025);
+    StartMusic();
     const std::vector<uint8_t> module = BenchModule();
     LoadModuleBytes(module.data(), module.size());
     StartModule();
@@ -81,7 +81,7 @@ void BM_RefillMusic(benchmark::State& state) {
     if (sounding != 4) state.SkipWithError("not all four channels sound");
     state.counters["music_s_per_cpu_s"] =
         benchmark::Counter(static_cast<double>(refills) * 4096 / 11025, benchmark::Counter::kIsRate);
-    StopMusicForTest();
+    StopMusic();
     ShutdownSound();
 }
 BENCHMARK(BM_RefillMusic);
@@ -96,12 +96,7 @@ void BM_MixBlocks(benchmark::State& state) {
     StartModule();
     std::vector<int16_t> block(2 * 4096);
     for (auto _ : state) {
-        SetMixTarget(block.data());
-        BlockDone = 0;
-        while (BlockDone == 0) {
-            SequencerSlice();
-            MixSlice();
-        }
+        MixMusicBlock(block.data());
         benchmark::DoNotOptimize(block.data());
     }
     state.counters["music_s_per_cpu_s"] = benchmark::Counter(

@@ -30,10 +30,7 @@ struct Scene {
     Sprite tiles[8]{};
     Scene() {
         headless::Reset();
-        SheetSpriteCapacity = 1024;
-        InitGraphics();
-        SetVideoMode(320, 200, 8);
-        InitPalette();
+        StartGraphics();
         CreateSprite(&backdrop, 640, 480, 0);
         LockSprite(&backdrop);
         for (int y = 0; y < 480; ++y)

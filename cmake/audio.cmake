@@ -11,13 +11,13 @@ if(ZEM_FUZZ)
   set(ZEM_FUZZ_RUNS_module 400)
   set(ZEM_FUZZ_RUNS_wav 20000)
   foreach(name module wav)
-    add_executable(fuzz_${name} fuzz/fuzz_${name}.cpp)
+    add_executable(fuzz_${name} tests/fuzz/fuzz_${name}.cpp)
     target_link_libraries(fuzz_${name} PRIVATE zem_headless)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz_corpus/${name})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/work_${name})
     add_test(NAME fuzz_${name}
       COMMAND fuzz_${name} -runs=${ZEM_FUZZ_RUNS_${name}} -seed=1 -max_len=65536
-        ${CMAKE_BINARY_DIR}/fuzz_corpus/${name} ${CMAKE_SOURCE_DIR}/tests/corpus/${name})
+        ${CMAKE_BINARY_DIR}/fuzz/work_${name} ${CMAKE_SOURCE_DIR}/tests/corpus/${name})
   endforeach()
 endif()
 

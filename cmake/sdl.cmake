@@ -1,4 +1,4 @@
-# The SDL backend's check tool and its display-free tests.
+# The SDL backend's check tool, its display-free tests and its tests on a private X server.
 if(SDL2_FOUND)
   add_executable(sdl_check tools/sdl_check.cpp)
   target_link_libraries(sdl_check PRIVATE
@@ -10,5 +10,15 @@ if(SDL2_FOUND)
       -Wl,--start-group zem_platform_sdl zem_platform_common -Wl,--end-group SDL2::SDL2
       GTest::gtest GTest::gtest_main)
     gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 60)
+
+    # The window on an Xvfb of its own (skipped without one); needs the X library's headers.
+    find_package(X11 QUIET)
+    if(X11_FOUND)
+      add_executable(sdl_window_tests tests/sdl/test_sdl_window.cpp)
+      target_link_libraries(sdl_window_tests PRIVATE
+        -Wl,--start-group zem_platform_sdl zem_platform_common -Wl,--end-group SDL2::SDL2
+        X11::X11 GTest::gtest GTest::gtest_main)
+      gtest_discover_tests(sdl_window_tests DISCOVERY_TIMEOUT 60)
+    endif()
   endif()
 endif()

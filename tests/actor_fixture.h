@@ -21,6 +21,7 @@
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 #include "video/derived.h"
+#include "video/game_sprites.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/imagefiles.h"
@@ -99,15 +100,10 @@ protected:
     // The game sheet, palette, fonts, mirror images and white map from the built data.
     void StartGraphics() {
         ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-        SheetSpriteCapacity = 1024;
-        InitGraphics();
-        SetVideoMode(320, 200, 8);
-        InitPalette();
+        ::StartGraphics();
         graphics_ = true;
-        LoadPaletteFile("gfx/game.mpl");
-        ApplyPalette();
-        LoadSpriteSheet("gfx/game.mss", 7);
-        ASSERT_GE(SheetSpriteCount, 425);
+        LoadGameImages();
+        ASSERT_GE(AdFirstSprite, GameSprite::Count);
         LoadFonts();
         BuildMirroredSprites();
         BuildColourTables();

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "imageformats.h"
 #include "platform/headless/headless.h"
 
 namespace refshots {
@@ -27,40 +27,23 @@ inline Shot TakeShot() {
     return s;
 }
 
-inline void Put16(std::vector<uint8_t>& v, uint32_t x) { v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)}); }
-inline void Put32(std::vector<uint8_t>& v, uint32_t x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
-
-// An 8-bit bottom-up BMP: any image viewer opens the references.
+// An 8-bit BMP with the shown colours as its colour table: any image viewer opens the references.
 inline bool WriteShot(const std::string& path, const Shot& s) {
-    std::vector<uint8_t> b{'B', 'M'};
-    Put32(b, 14 + 40 + 1024 + 64000);
-    Put32(b, 0);
-    Put32(b, 14 + 40 + 1024);
-    Put32(b, 40);
-    Put32(b, 320);
-    Put32(b, 200);
-    Put16(b, 1);
-    Put16(b, 8);
-    for (int i = 0; i < 6; ++i) Put32(b, i == 4 ? 256 : 0);
-    for (int i = 0; i < 256; ++i) b.insert(b.end(), {s.palette[i * 3 + 2], s.palette[i * 3 + 1], s.palette[i * 3], 0});
-    for (int y = 199; y >= 0; --y) b.insert(b.end(), s.pixels.begin() + y * 320, s.pixels.begin() + y * 320 + 320);
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    return static_cast<bool>(f);
+    PaletteRgb rgb{};
+    std::copy(s.palette.begin(), s.palette.end(), rgb.begin());
+    return WriteFileBytes(path, EncodeBmp8(320, 200, s.pixels, rgb));
 }
 
 inline bool ReadShot(const std::string& path, Shot& s) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() != 14 + 40 + 1024 + 64000) return false;
-    s.palette.clear();
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* q = &b[54 + i * 4];
-        s.palette.insert(s.palette.end(), {q[2], q[1], q[0]});
+    std::vector<uint8_t> bytes;
+    PaletteRgb rgb{};
+    int32_t width = 0, height = 0;
+    if (!ReadFileBytes(path, bytes) ||
+        !DecodeBmp8(bytes.data(), bytes.size(), &width, &height, s.pixels, rgb, nullptr)) {
+        return false;
     }
-    s.pixels.assign(64000, 0);
-    for (int y = 0; y < 200; ++y) std::memcpy(&s.pixels[y * 320], &b[1078 + (199 - y) * 320], 320);
-    return true;
+    s.palette.assign(rgb.begin(), rgb.end());
+    return width == 320 && height == 200;
 }
 
 inline void SavePng(const std::string& path, const Shot& s) {

@@ -332,12 +332,9 @@ private:
 };
 
 TEST_F(ArtInGame, StartUpTakesEveryPicture) {
-    LoadPaletteFile("gfx/ad.mpl");
-    LoadPaletteFile("gfx/game.mpl");
-    EXPECT_EQ(LoadSpriteSheet("gfx/game.mss", 7), 0);
-    const uint16_t ad = LoadSpriteSheet("gfx/ad.mss", 7);
-    EXPECT_GE(ad, 425);
-    EXPECT_EQ(SheetSpriteCount - ad, 6);
+    LoadGameImages();
+    EXPECT_GE(AdFirstSprite, 425);
+    EXPECT_EQ(SheetSpriteCount - AdFirstSprite, 6);
     BuildSpinSprites();
     LoadFonts();
     BuildMirroredSprites();

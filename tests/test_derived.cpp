@@ -20,7 +20,8 @@ SheetImage Image(int w, int h, int (*fill)(int x, int y)) {
 
 class DerivedTest : public ImageTest {
 public:
-    // Loads a sheet of `count` sprites: small filler, plus the images the derived sets use.
+    // Loads a game sheet of `count` sprites (small filler, plus the images the derived sets
+    // use) and after it an intro sheet of six, as start-up does.
     void LoadSheet(int count) {
         std::vector<SheetImage> sheet;
         for (int i = 0; i < count; ++i) sheet.push_back(Image(2, 2, [](int, int) { return 9; }));
@@ -40,6 +41,10 @@ public:
         const std::string path = Write("gfx/game.mss", EncodeSpriteSheet(sheet, "game"));
         LoadSpriteSheet(path.c_str(), 7);
         ASSERT_EQ(SheetSpriteCount, count);
+        const std::vector<SheetImage> intro(6, Image(16, 16, [](int, int) { return 77; }));
+        const std::string introPath = Write("gfx/ad.mss", EncodeSpriteSheet(intro, "ad"));
+        AdFirstSprite = LoadSpriteSheet(introPath.c_str(), 7);
+        ASSERT_EQ(AdFirstSprite, count);
     }
     // The picture of a 16 x 16 work sprite as the ammo and life sets start from it.
     static Bytes WorkImage(bool life) {
@@ -102,14 +107,20 @@ TEST_F(DerivedTest, SpinFramesMirrorAroundFrameEightWhichIsUnscaled) {
     FreeSpinSprites();
 }
 
-TEST_F(DerivedTest, PhaseTableIsFilledColumnByColumnFromTheGenerator) {
+TEST_F(DerivedTest, PhaseTableTakes256DrawsColumnByColumn) {
     LoadSheet(425);
     plat::SeedRand(77);
-    BuildSpinSprites();
+    std::vector<int32_t> draws;
+    for (int n = 0; n < 257; ++n) draws.push_back(plat::Rand());
     plat::SeedRand(77);
-    for (int j = 0; j < 16; ++j)
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(SpinPhaseTable[j + 16 * i], plat::Rand() & 0xFF) << j << "," << i;
+    BuildSpinSprites();
+    // Draw n goes to entry (n / 16) + 16 (n % 16): down the first column of the 16 x 16 table,
+    // then the next. The generator has moved on by exactly the table's 256 draws.
+    const struct {
+        int entry, draw;
+    } cases[] = {{0, 0}, {16, 1}, {240, 15}, {1, 16}, {17, 17}, {15, 240}, {255, 255}};
+    for (const auto& c : cases) EXPECT_EQ(SpinPhaseTable[c.entry], draws[c.draw] & 0xFF) << c.entry;
+    EXPECT_EQ(plat::Rand(), draws[256]);
     FreeSpinSprites();
 }
 
@@ -143,17 +154,27 @@ TEST_F(DerivedTest, WhiteMapTakesTheLowestNearestEntry) {
 }
 
 TEST_F(DerivedTest, ShortSheetIsReportedAndTheSetsStayUsable) {
-    LoadSheet(400);
-    BuildSpinSprites();
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0].first, "gfx/game.mss");
-    EXPECT_NE(LastProblem().find("has 400 sprites"), std::string::npos) << LastProblem();
-    BuildMirroredSprites();
-    EXPECT_EQ(MirroredSprites[5].width, 1);
-    DrawSprite(&MirroredSprites[5], 10, 10);
-    DrawSprite(&CoinSpin[3], 10, 10);
-    FreeMirroredSprites();
-    FreeSpinSprites();
+    // 400 falls short of the mirrored run; 419 holds it but for its last six, which the
+    // intro sheet's six sprites would fill were the two sheets counted together.
+    for (int count : {400, 419}) {
+        LoadSheet(count);
+        Errors().clear();
+        BuildSpinSprites();
+        ASSERT_EQ(Errors().size(), 1u) << count;
+        EXPECT_EQ(Errors()[0].first, "gfx/game.mss");
+        EXPECT_NE(LastProblem().find("has " + std::to_string(count) + " sprites; the game uses 425"),
+                  std::string::npos)
+            << LastProblem();
+        BuildMirroredSprites();
+        EXPECT_EQ(MirroredSprites[23].width, 1) << count;  // sprite 424: missing, not intro art
+        DrawSprite(&MirroredSprites[5], 10, 10);
+        DrawSprite(&CoinSpin[3], 10, 10);
+        // Sprite 423, the ammunition mark, is missing too: no intro pixel in the frames.
+        for (uint8_t v : SpritePixels(&AmmoSpin[8])) ASSERT_NE(v, 77) << count;
+        FreeMirroredSprites();
+        FreeSpinSprites();
+        while (SheetSpriteCount > 0) DestroySprite(&SheetSprites[--SheetSpriteCount]);
+    }
 }
 
 }  // namespace

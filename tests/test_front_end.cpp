@@ -11,7 +11,7 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
-#include "screens/options.h"
+#include "game/options.h"
 #include "screens/screens.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -39,7 +39,7 @@ protected:
         headless::Reset();
         for (int i = 0; i < 5; ++i) OptionTable[i] = kDefaultOptions[i];
         SceneFirstFrame = SceneRunning = false;
-        CurrentScene = 0xFFFF;
+        CurrentScene = SCENE_NONE;
         SceneSwitchPending = true;
         KeepRunning = true;
         AppActive = true;
@@ -322,10 +322,21 @@ TEST_F(FrontEndTest, EndingScrollsToItsRestAndThenLeavesOnAKey) {
     headless::SetKey(DIK_SPACE, false);
     while (EndingScroll < 540) Pass();
     EXPECT_EQ(EndingScroll, 540);
-    EXPECT_EQ(150 - EndingScroll + 20 * 23, 70);  // THE END rests at y 70
     Pass(30);
     EXPECT_EQ(HeadingY, -20);
     EXPECT_EQ(EndingScroll, 540);
+    // At rest only THE END is on the screen, its top row at y 70, the heading gone above.
+    const uint8_t* px = headless::FrontPixels();
+    int firstInk = -1, lastInk = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (px[y * 320 + x] != 0) {
+                if (firstInk < 0) firstInk = y;
+                lastInk = y;
+            }
+    EXPECT_EQ(firstInk, 70);
+    EXPECT_GT(lastInk, 75);
+    EXPECT_LT(lastInk, 90);
     Tap(DIK_ESCAPE);
     EnterScene(SCENE_TITLE);
 }

@@ -373,6 +373,19 @@ TEST_F(ImageFilesTest, BitmapRoundTripAtManyWidths) {
         Bytes dest(pixels.size(), 0);
         EXPECT_TRUE(LoadBitmap(dest.data(), 0, path.c_str(), w, h));
         EXPECT_EQ(dest, pixels) << "width " << w;
+        // The tools' reader gives back the rows and the colour table too.
+        Bytes bytes, decoded;
+        PaletteRgb rgb{};
+        int32_t dw = 0, dh = 0;
+        ASSERT_TRUE(ReadFileBytes(path, bytes));
+        ASSERT_TRUE(DecodeBmp8(bytes.data(), bytes.size(), &dw, &dh, decoded, rgb, nullptr));
+        EXPECT_EQ(dw, w);
+        EXPECT_EQ(dh, h);
+        EXPECT_EQ(decoded, pixels) << "width " << w;
+        EXPECT_EQ(rgb, TestPalette());
+        std::string error;
+        EXPECT_FALSE(DecodeBmp8(bytes.data(), bytes.size() - 1, &dw, &dh, decoded, rgb, &error));
+        EXPECT_EQ(error, "BMP file ends before its pixel rows");
     }
 }
 

@@ -60,12 +60,12 @@ TEST_F(ModMixerTest, HundredByteSampleEndsAfter133FramesThenStaysSilent) {
 
 struct LoopCase {
     uint16_t loopWords;
-    bool restarts;
+    bool loops;
 };
 
 class ModLoopTest : public ModPlayerTest, public ::testing::WithParamInterface<LoopCase> {};
 
-TEST_P(ModLoopTest, LoopOfTwoWordsRestartsOneWordStaysSilent) {
+TEST_P(ModLoopTest, LoopGoesOnFromItsStartInTheSameSliceAtTheExactPhase) {
     ModSample s;
     s.lengthWords = 50;
     s.loopStartWords = 10;
@@ -73,19 +73,53 @@ TEST_P(ModLoopTest, LoopOfTwoWordsRestartsOneWordStaysSilent) {
     for (int i = 0; i < 100; ++i) s.data.push_back(static_cast<int8_t>(i + 1));
     ModBuilder b = OneNote({0}, 428, s);
     Start(b);
-    Step();  // the sample's end
-    for (int slice = 0; slice < 3; ++slice) {
+    // Frame g from the note on is 119 g / 158 bytes in: the sample's 100 bytes last 133 frames,
+    // then a loop of 4 bytes (at byte 20) lasts 5.3 frames a turn, round and round.
+    const int loopBytes = 2 * GetParam().loopWords;
+    for (int slice = 0; slice < 4; ++slice) {
         Step();
         for (int k = 0; k < 158; ++k) {
-            // 4 loop bytes at step 119 last 6 frames (the 6th sum, 714, reaches 632).
-            const int expected = GetParam().restarts && k < 6 ? 20 + 119 * k / 158 + 1 : 0;
+            const int phase = (slice * 158 + k) * 119;
+            int expected = 0;
+            if (phase < 100 * 158) {
+                expected = phase / 158 + 1;
+            } else if (GetParam().loops) {
+                expected = 20 + (phase - 100 * 158) % (loopBytes * 158) / 158 + 1;
+            }
             ASSERT_EQ(MixLeft[k], expected) << "slice " << slice << " frame " << k;
         }
+    }
+    if (GetParam().loops) {
+        // After four slices the channel is 4 x 119 - 100 = 376 bytes into the loop's turns.
+        EXPECT_EQ(ChannelState[0].position, SampleInfo[1].start + 20 + 376 % loopBytes);
+        EXPECT_EQ(ChannelState[0].remaining, loopBytes - 376 % loopBytes);
+    } else {
+        EXPECT_EQ(ChannelState[0].remaining, 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, ModLoopTest,
-                         ::testing::Values(LoopCase{2, true}, LoopCase{1, false}, LoopCase{0, false}));
+                         ::testing::Values(LoopCase{2, true}, LoopCase{3, true}, LoopCase{40, true},
+                                           LoopCase{1, false}, LoopCase{0, false}));
+
+TEST_F(ModMixerTest, LoopShorterThanAFrameStepWrapsSeveralTimesPerFrame) {
+    // Period 113: 452 bytes a slice, almost 3 a frame, round a sample that is all loop (4
+    // bytes): every frame reads the byte its exact phase falls on.
+    ModSample s;
+    s.lengthWords = 2;
+    s.loopStartWords = 0;
+    s.loopLengthWords = 2;
+    s.data = {3, 4, 5, 6};
+    ModBuilder b = OneNote({0}, 113, s);
+    Start(b);
+    for (int slice = 0; slice < 3; ++slice) {
+        Step();
+        for (int k = 0; k < 158; ++k) {
+            const int phase = (slice * 158 + k) * 452;
+            ASSERT_EQ(MixLeft[k], 3 + phase % (4 * 158) / 158) << "slice " << slice << " frame " << k;
+        }
+    }
+}
 
 struct PlacementCase {
     std::vector<int> channels;

@@ -40,12 +40,7 @@ TEST_P(RealModuleTest, PlaysForMinutesAndLoopsBackToTheStart) {
     uint64_t loopedAt = 0;
     int peak = 0;
     while (frames < maxFrames && (frames < minFrames || (m.loopsWithin && loopedAt == 0))) {
-        SetMixTarget(block.data());
-        BlockDone = 0;
-        while (BlockDone == 0) {
-            SequencerSlice();
-            MixSlice();
-        }
+        MixMusicBlock(block.data());
         frames += kMixBlockFrames;
         for (int16_t s : block) peak = std::max(peak, std::abs(int(s)));
         ASSERT_LT(OrderPosition, 128);

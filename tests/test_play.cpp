@@ -169,7 +169,7 @@ TEST_F(PlayTest, TimeOutWithoutASpareLifeReturnsToTheTitleWithItsTune) {
     StartGame(0, 0);
     TimeLeft = 1;
     EnterScene(SCENE_TITLE);
-    EXPECT_TRUE(TuneIs(TuneTable[7]));
+    EXPECT_TRUE(TuneIs(TuneTable[TUNE_TITLE]));
     EXPECT_EQ(LivesLeft, 0);
 }
 
@@ -233,7 +233,7 @@ TEST_F(PlayTest, QuitPromptNoReturnsYesFadesToTheTitle) {
     while (PaletteFader.FadeRunning && ticks < 200) Pass(), ++ticks;
     EXPECT_EQ(ticks, 51);  // from the halved level
     EnterScene(SCENE_TITLE);
-    EXPECT_TRUE(TuneIs(TuneTable[7]));
+    EXPECT_TRUE(TuneIs(TuneTable[TUNE_TITLE]));
     EXPECT_TRUE(PaletteFader.FadesEnabled);
 }
 
@@ -248,7 +248,7 @@ TEST_F(PlayTest, GameOverCountdownFadesToTheTitle) {
     EXPECT_TRUE(PlayStatus & STATUS_GAME_OVER);
     EXPECT_TRUE(PaletteFader.FadeRunning);
     EnterScene(SCENE_TITLE);
-    EXPECT_TRUE(TuneIs(TuneTable[7]));
+    EXPECT_TRUE(TuneIs(TuneTable[TUNE_TITLE]));
 }
 
 TEST_F(PlayTest, HudShowsTheCounters) {

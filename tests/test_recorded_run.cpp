@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "reference_shots.h"
-#include "screens/options.h"
+#include "game/options.h"
 #include "shell/app.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "input/keyboard.h"
-#include "music_support.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -38,21 +37,18 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::Reset();
-        SheetSpriteCapacity = 1024;
-        InitInput();
-        InitKeyboard();
+        StartInput();
         InitSound();
-        InitGraphics();
-        SetVideoMode(320, 200, 8);
-        InitPalette();
-        StartMusicForTest();
+        StartGraphics();
+        SetWaveFormat(2, 16, 11025);
+        StartMusic();
         saved2 = SceneTable[2];
         saved3 = SceneTable[3];
         SceneTable[2] = SceneA;
         SceneTable[3] = SceneB;
         Log.clear();
         RequestOnFrame = -1;
-        CurrentScene = 0xFFFF;
+        CurrentScene = SCENE_NONE;
         SceneSwitchPending = true;
         SceneFirstFrame = SceneRunning = false;
         KeepRunning = true;
@@ -63,7 +59,7 @@ protected:
     void TearDown() override {
         SceneTable[2] = saved2;
         SceneTable[3] = saved3;
-        StopMusicForTest();
+        StopMusic();
         ShutdownGraphics();
         ShutdownSound();
         ShutdownInput();
@@ -163,6 +159,23 @@ TEST_F(ShellTest, TickPacingGivesAtLeastThePeriodInMilliseconds) {
             EXPECT_LE(now - last, c.period + 15) << "setting " << c.setting;  // within one blank
             last = now;
         }
+    }
+}
+
+TEST_F(ShellTest, TickPacingSleepsOnceAFrameAtMost) {
+    // One wait until the frame is due, not a wake-up every millisecond; at 100 Hz the flip's
+    // own vertical blank (1/70 s) already makes the frame long enough.
+    const struct {
+        int32_t setting;
+        uint32_t sleepsPerFrame;
+    } cases[] = {{10, 1}, {30, 1}, {50, 1}, {100, 0}};
+    RunFrame();
+    for (const auto& c : cases) {
+        FrameRateSetting = c.setting;
+        RunFrame();
+        const uint32_t before = headless::TickSleeps();
+        for (int i = 0; i < 5; ++i) RunFrame();
+        EXPECT_EQ(headless::TickSleeps() - before, 5 * c.sleepsPerFrame) << "setting " << c.setting;
     }
 }
 

@@ -200,17 +200,13 @@ TEST(SoundData, EveryTuneLoopsWithoutASeamInTheGamePlayer) {
         int restarts = 0;
         uint8_t lastPosition = OrderPosition;
         while ((loopSlices == 0 || out.size() < 2 * (staged + 2 * loopSlices * 158)) && slices < 400 * 11025 / 158) {
-            SetMixTarget(block.data());
-            BlockDone = 0;
-            while (BlockDone == 0) {
-                SequencerSlice();
-                MixSlice();
+            MixMusicBlock(block.data(), [&] {
                 ++slices;
                 if (OrderPosition == 0 && lastPosition != 0) ++restarts;
                 lastPosition = OrderPosition;
                 // Row 0 of the second pass has been played once the row counter moves on.
                 if (restarts == 1 && loopSlices == 0 && OrderPosition == 0 && Row == 1) loopSlices = slices - 1;
-            }
+            });
             out.insert(out.end(), block.begin(), block.end());
         }
         ASSERT_NE(loopSlices, 0u) << "the song never came back to its start";

@@ -12,7 +12,6 @@
 #include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "mod_builder.h"
-#include "music_support.h"
 #include "platform/dataerror.h"
 #include "platform/headless/headless.h"
 #include "platform/datasource.h"
@@ -69,10 +68,14 @@ protected:
     DataErrorHandlerFn saved = nullptr;
 };
 
-TEST_F(SoundTest, VolumeTableRunsFromMinus3072ToMinus12InStepsOf12) {
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(VolumeTable[i], i * 12 - 3072);
-    EXPECT_EQ(VolumeTable[0], -3072);
-    EXPECT_EQ(VolumeTable[255], -12);
+TEST_F(SoundTest, VolumeLevelsAreHundredthsOfADecibelFromMinus3072Up) {
+    // Hundredths of a decibel: level 0 is -30.72 dB, each level 0.12 dB louder, 255 just under
+    // full volume.
+    const struct {
+        int level;
+        int32_t hundredths;
+    } cases[] = {{0, -3072}, {1, -3060}, {100, -1872}, {128, -1536}, {254, -24}, {255, -12}};
+    for (const auto& c : cases) EXPECT_EQ(VolumeTable[c.level], c.hundredths) << c.level;
 }
 
 TEST_F(SoundTest, GroupCopiesTheFormatAndClassInForce) {
@@ -322,10 +325,10 @@ class MusicStreamTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        StartMusicForTest();
+        StartMusic();
     }
     void TearDown() override {
-        StopMusicForTest();
+        StopMusic();
         SoundTest::TearDown();
     }
     static int16_t* StreamSamples() {

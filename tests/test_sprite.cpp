@@ -54,6 +54,40 @@ TEST_F(SpriteTest, TransformedDrawClipsAtPageEdges) {
     DestroySprite(&s);
 }
 
+struct WrapCase {
+    SpriteTransform t;
+    int32_t cx, cy;
+    int drawn;          // pixels written
+    int x, y, value;    // one of them
+};
+
+TEST_F(SpriteTest, HugeTransformsAndCentresWrapAt32Bits) {
+    // Pixel (x, y) of the sprite is 1 + x + 16 y. With a factor of 2^24, a sample lands on the
+    // screen only where its product wraps to 0 (offsets 0 and -8 pixels, or sums of offsets
+    // that are multiples of 8); the last such sample wins. Far centres push every pixel past
+    // the 32-bit end, where it wraps off the screen.
+    const WrapCase cases[] = {
+        {{1 << 24, 0, 0, 1024}, 100, 50, 16, 100, 50, 1 + 8 + 16 * 8},
+        {{1 << 24, 0, 0, 1 << 24}, 100, 50, 1, 100, 50, 1 + 8 + 16 * 8},
+        {{1 << 24, 1 << 24, 1 << 24, 1 << 24}, 100, 50, 1, 100, 50, 1 + 9 + 16 * 15},
+        {{1 << 20, 0, 0, 1024}, 0x7FFFFFF0, 50, 0, 0, 0, 0},
+        {{1024, 0, 0, 1024}, 0x7FFFFFF0, 0x7FFFFFF0, 0, 0, 0, 0},
+        {MirrorTransform, INT32_MIN + 5, 100, 0, 0, 0, 0},
+        {{-(1 << 20), 0, 0, -(1 << 20)}, INT32_MIN + 5, INT32_MIN + 5, 0, 0, 0, 0},
+    };
+    Sprite s;
+    VideoTest::MakeSprite(&s, 16, 16, 0, [](int x, int y) { return 1 + x + 16 * y; });
+    for (const WrapCase& c : cases) {
+        FillRect(0, 0, 320, 200, 0);
+        DrawSpriteTransformed(&s, c.cx, c.cy, c.t, 32);
+        EXPECT_EQ(CountColour(0, 0, 320, 200, 0), 320 * 200 - c.drawn) << c.t.xu << " at " << c.cx;
+        if (c.drawn > 0) {
+            EXPECT_EQ(BackPixel(c.x, c.y), c.value) << c.t.xu << " at " << c.cx;
+        }
+    }
+    DestroySprite(&s);
+}
+
 TEST_F(SpriteTest, MappedDrawClipsRowsAndColumns) {
     Sprite s;
     VideoTest::MakeSprite(&s, 20, 20, 0, [](int, int y) { return 1 + y; });

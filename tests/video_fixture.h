@@ -12,10 +12,7 @@ class VideoTest : public ::testing::Test {
 public:
     void SetUp() override {
         headless::Reset();
-        SheetSpriteCapacity = 1024;
-        InitGraphics();
-        SetVideoMode(320, 200, 8);
-        InitPalette();
+        StartGraphics();
     }
     void TearDown() override { ShutdownGraphics(); }
 

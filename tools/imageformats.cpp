@@ -236,6 +236,37 @@ std::vector<uint8_t> EncodeBmp8(int32_t width, int32_t height, const std::vector
     return out;
 }
 
+bool DecodeBmp8(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                std::vector<uint8_t>& pixels, PaletteRgb& rgb, std::string* error) {
+    if (size < ic::kBmpHeaders) {
+        if (error != nullptr) *error = "not a BMP image (too short)";
+        return false;
+    }
+    const ic::BmpInfo info = ic::ParseBmpHeaders(data);
+    if (const char* problem = ic::CheckBmp8(data, info, static_cast<long>(size))) {
+        if (error != nullptr) *error = problem;
+        return false;
+    }
+    rgb.fill(0);
+    const size_t table = ic::kBmpFileHeader + ic::Get32(data + ic::kBmpFileHeader);
+    for (size_t i = 0; i < 256 && table + 4 * i + 4 <= info.offBits; ++i) {
+        const uint8_t* entry = data + table + 4 * i;
+        rgb[3 * i] = entry[2];
+        rgb[3 * i + 1] = entry[1];
+        rgb[3 * i + 2] = entry[0];
+    }
+    const uint32_t stride = ic::BmpStride(static_cast<uint32_t>(info.width));
+    pixels.resize(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
+    for (int32_t r = 0; r < info.height; ++r) {
+        const uint8_t* src = data + info.offBits + static_cast<size_t>(r) * stride;
+        std::copy(src, src + info.width,
+                  pixels.begin() + static_cast<ptrdiff_t>(info.height - 1 - r) * info.width);
+    }
+    *width = info.width;
+    *height = info.height;
+    return true;
+}
+
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;

@@ -24,6 +24,10 @@ std::vector<uint8_t> EncodePaletteFile(const PaletteRgb& rgb, const std::string&
 // An uncompressed bottom-up 8-bit BMP with a colour table, from top-down rows.
 std::vector<uint8_t> EncodeBmp8(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                                 const PaletteRgb& rgb);
+// Reads such a BMP back: top-down rows and the colour table (entries it lacks stay black); false
+// (with a reason) for a bitmap the game could not read either.
+bool DecodeBmp8(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                std::vector<uint8_t>& pixels, PaletteRgb& rgb, std::string* error);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Reads the colours of a palette file (as the game does); false (with a reason) when the bytes

@@ -81,16 +81,12 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> bytes(block.size() * 2);
     uint64_t frames = 0;
     while (ok && frames < wanted) {
-        SetMixTarget(block.data());
-        BlockDone = 0;
-        while (BlockDone == 0) {
-            SequencerSlice();
+        MixMusicBlock(block.data(), [&] {
             if (untilLoop && SongRestarts > 0 && wanted == kCapFrames) {
                 // The song is back at its start: end the file at the frame where it starts again.
                 wanted = std::min<uint64_t>(wanted, frames + StagingFill);
             }
-            MixSlice();
-        }
+        });
         const uint64_t take = std::min<uint64_t>(kMixBlockFrames, wanted - frames);
         for (size_t i = 0; i < take * 2; ++i) PutLe(&bytes[2 * i], static_cast<uint16_t>(block[i]), 2);
         ok = std::fwrite(bytes.data(), 1, take * 4, f) == take * 4;

@@ -29,22 +29,40 @@ uint32_t SliceCount() {
     return count > static_cast<int32_t>(kMaxSliceFrames) ? kMaxSliceFrames : static_cast<uint32_t>(count);
 }
 
-// Mixes one channel into acc; returns false when the sample ended inside the slice.
+// Mixes one channel into acc; returns false when the sample ended inside the slice with no loop
+// to go on with. Frame k reads the byte at position + (k x step) / count. A looped sample that
+// ends inside the slice goes on from its loop start at the very next frame, keeping the fraction
+// of a byte it had reached, and wraps as often as the slice needs: restarting the loop only at
+// the next slice would leave the rest of this one silent (short loops buzzed at the slice rate).
 bool MixChannel(ChannelRecord& ch, int32_t* acc, uint32_t count, uint32_t step) {
-    const int8_t* data = reinterpret_cast<const int8_t*>(ModuleBuffer) + ch.position;
+    const int8_t* const buffer = reinterpret_cast<const int8_t*>(ModuleBuffer);
     const int32_t volume = ch.volume;
-    const uint64_t limit = static_cast<uint64_t>(count) * static_cast<uint32_t>(ch.remaining);
-    // Frame k reads byte position + (k x step) / count; the quotient and remainder are carried
-    // along instead of dividing for every frame.
+    // Positions inside the slice count in 1/count bytes from `base`; the sample (or this pass
+    // of its loop) ends where the sum reaches `limit`.
+    uint32_t base = ch.position;
+    uint64_t limit = static_cast<uint64_t>(count) * static_cast<uint32_t>(ch.remaining);
+    // The quotient and remainder of sum / count are carried along instead of dividing for
+    // every frame.
     const uint32_t wholeStep = step / count;
     const uint32_t partStep = step % count;
     uint32_t index = 0;
     uint32_t part = 0;
     uint64_t sum = 0;
     for (uint32_t k = 0; k < count; ++k) {
-        acc[k] += (data[index] * volume) / 64;
+        acc[k] += (buffer[base + index] * volume) / 64;
         sum += step;
-        if (limit <= sum) return false;
+        if (limit <= sum) {
+            if (ch.loopLength <= 2) return false;
+            const int32_t loop = WithinBuffer(ch.loopPosition, ch.loopLength);
+            if (loop <= 0) return false;
+            sum -= limit;
+            base = ch.loopPosition;
+            limit = static_cast<uint64_t>(count) * static_cast<uint32_t>(loop);
+            if (sum >= limit) sum %= limit;
+            index = static_cast<uint32_t>(sum / count);
+            part = static_cast<uint32_t>(sum % count);
+            continue;
+        }
         index += wholeStep;
         part += partStep;
         if (part >= count) {
@@ -52,6 +70,10 @@ bool MixChannel(ChannelRecord& ch, int32_t* acc, uint32_t count, uint32_t step) 
             ++index;
         }
     }
+    // A whole slice moves the channel on by exactly step bytes (less the loops it went round):
+    // sum and limit are both whole multiples of count here.
+    ch.position = base + static_cast<uint32_t>(sum / count);
+    ch.remaining = static_cast<int32_t>((limit - sum) / count);
     return true;
 }
 
@@ -72,17 +94,7 @@ void MixSlice() {
         // Period 0 (a sample started before any note) holds the channel silent where it is.
         if (ch.period != 0) {
             const uint32_t step = static_cast<uint32_t>(StepNumerator / static_cast<float>(ch.period));
-            if (MixChannel(ch, acc, count, step)) {
-                ch.position += step;
-                const int64_t left = static_cast<int64_t>(ch.remaining) - step;
-                ch.remaining = left < 0 ? 0 : static_cast<int32_t>(left);
-            } else {
-                ch.remaining = 0;
-            }
-            if (ch.remaining == 0 && ch.loopLength > 2) {
-                ch.position = ch.loopPosition;
-                ch.remaining = WithinBuffer(ch.loopPosition, ch.loopLength);
-            }
+            if (!MixChannel(ch, acc, count, step)) ch.remaining = 0;
         }
         int32_t volume = static_cast<int32_t>(ch.volume) + ch.volumeSlide;
         if (volume < 0) volume = 0;
@@ -114,13 +126,37 @@ void FlushMixBlock() {
     BlockDone += 1;
 }
 
-void RefillMusic() {
-    if (!StreamRefillDue(&MusicStream)) return;
-    SetMixTarget(static_cast<int16_t*>(MusicStream.lockedPtr1));
+void MixMusicBlock(int16_t* target, const std::function<void()>& afterStep) {
+    SetMixTarget(target);
     BlockDone = 0;
     while (BlockDone == 0) {
         SequencerSlice();
+        if (afterStep) afterStep();
         MixSlice();
     }
+}
+
+void RefillMusic() {
+    if (!StreamRefillDue(&MusicStream)) return;
+    MixMusicBlock(static_cast<int16_t*>(MusicStream.lockedPtr1));
     UnlockVoice(&MusicStream, 0);
+}
+
+void StartMusic() {
+    VolumeClass = 1;
+    CreateVoiceGroup(&MusicStream, 8192, 1);
+    StartMusicStream(&MusicStream);
+    PlayMode = 0;
+    BlockDone = 0;
+    SliceFrames = 158.0f;
+    StepNumerator = 51136.0f;
+    StagingFill = 0;
+    std::memset(ChannelState, 0, sizeof(ChannelState));
+    AllocateModuleBuffer(1024);
+}
+
+void StopMusic() {
+    StopVoiceGroup(&MusicStream);
+    DestroyVoiceGroup(&MusicStream);
+    FreeModuleBuffer();
 }

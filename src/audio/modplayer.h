@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 struct SampleRecord {
     uint32_t start;       // byte offset of the first sample byte in ModuleBuffer
@@ -77,4 +78,14 @@ void FinetunePeriod(int channel, uint8_t finetune);
 void MixSlice();
 void FlushMixBlock();
 void SetMixTarget(int16_t* target);
+// One block of music: sequencer steps and mixed slices until a block of 4096 frames has gone to
+// `target` (BlockDone is 1 then). `afterStep`, when given, runs after each sequencer step,
+// before its slice is mixed, for tools and tests that follow the song position.
+void MixMusicBlock(int16_t* target, const std::function<void()>& afterStep = nullptr);
 void RefillMusic();
+
+// Start-up: the music stream playing silence, the player at rest with nothing staged and the
+// module buffer allocated (sound effects use volume class 0, the stream class 1). Shut-down
+// stops the stream and frees both.
+void StartMusic();
+void StopMusic();

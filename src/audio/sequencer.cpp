@@ -1,7 +1,7 @@
 // The sequencer: one step per mixed slice; plays a row of the current pattern when it is due.
 #include "audio/modplayer.h"
 
-// Amiga periods, one entry per eighth of a semitone, from 907 down to 108. Entry i is
+// The tracker period table, one entry per eighth of a semitone, from 907 down to 108. Entry i is
 // 856 x 2^((8 - i) / 96) rounded, except for a few entries that keep the classic note values.
 const int32_t PeriodTable[kPeriodCount] = {
     907, 900, 894, 887, 881, 875, 868, 862, 856, 850, 844, 838,

@@ -15,6 +15,10 @@ int16_t* MixTarget = nullptr;
 
 namespace {
 
+VoiceGroup* const EffectGroups[9] = {&SfxClimb, &SfxJump, &SfxCoin,  &SfxAwww, &SfxFire,
+                                     &SfxDrop,  &SfxOno,  &SfxMash1, &SfxMash2};
+int EffectGroupCount = 0;  // effect groups loaded, released by StopSoundEffects
+
 uint32_t GroupBytes(const VoiceGroup* group) {
     const uint64_t bytes =
         static_cast<uint64_t>(group->bitsPerSample / 8) * group->channels * group->length;
@@ -29,6 +33,28 @@ void InitSound() {
     for (int i = 0; i < 256; ++i) VolumeTable[i] = i * 12 - 3072;
     if (!plat::OpenSoundDevice()) return;
     SetWaveFormat(1, 8, 11025);
+}
+
+void StartSoundEffects() {
+    SetWaveFormat(2, 16, 11025);
+    VolumeClass = 0;
+    LoadSound(&SfxClimb, "sfx/climb.wav", 2);
+    LoadSound(&SfxJump, "sfx/jump.wav", 4);
+    LoadSound(&SfxCoin, "sfx/coin.wav", 4);
+    LoadSound(&SfxAwww, "sfx/awww.wav", 1);
+    LoadSound(&SfxFire, "sfx/fire.wav", 4);
+    LoadSound(&SfxDrop, "sfx/drop.wav", 2);
+    LoadSound(&SfxOno, "sfx/ono.wav", 1);
+    LoadSound(&SfxMash1, "sfx/mash1.wav", 2);
+    LoadSound(&SfxMash2, "sfx/mash2.wav", 4);
+    EffectGroupCount = 9;
+}
+
+void StopSoundEffects() {
+    while (EffectGroupCount > 0) {
+        --EffectGroupCount;
+        DestroyVoiceGroup(EffectGroups[EffectGroupCount]);
+    }
 }
 
 void SetWaveFormat(int channels, int bitsPerSample, int rate) {

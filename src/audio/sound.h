@@ -36,6 +36,10 @@ extern VoiceGroup MusicStream;
 extern int16_t* MixTarget;
 
 void InitSound();
+// Start-up: the stream format (16-bit stereo at 11025 Hz) and the nine effects, in volume class 0.
+// Shut-down destroys them again, the last loaded first.
+void StartSoundEffects();
+void StopSoundEffects();
 void SetWaveFormat(int channels, int bitsPerSample, int rate);
 void CreateVoiceGroup(VoiceGroup* group, uint32_t lengthFrames, int voiceCount);
 void LoadSound(VoiceGroup* group, const char* path, int voiceCount);

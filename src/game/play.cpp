@@ -39,7 +39,7 @@ constexpr int32_t kTicksPerTimeUnit = 180;
 
 void BackToTitle() {
     NextScene = SCENE_TITLE;
-    LoadModule(TuneTable[7]);
+    LoadModule(TuneTable[TUNE_TITLE]);
     StartModule();
 }
 

@@ -13,4 +13,9 @@ extern int32_t FrameCounter;
 extern int32_t CameraX;
 extern int32_t CameraY;
 extern int32_t InvertCtrlAlt;
-extern const char* const TuneTable[8];
+extern const char* const TuneTable[8];  // module files: the five islands', then those below
+
+// The front end's entries of TuneTable, after the five islands' tunes.
+constexpr int TUNE_ENDING = 5;
+constexpr int TUNE_INTRO = 6;
+constexpr int TUNE_TITLE = 7;  // when the game or the ending returns to the title

@@ -17,6 +17,11 @@ void InitKeyboard() {
     KeyboardReady = plat::OpenKeyboard();
 }
 
+void StartInput() {
+    InitInput();
+    InitKeyboard();
+}
+
 void ShutdownInput() {
     if (KeyboardReady) plat::CloseKeyboard();
     KeyboardReady = false;

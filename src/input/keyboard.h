@@ -26,6 +26,7 @@ extern uint8_t KeyState[256];
 
 void InitInput();
 void InitKeyboard();
+void StartInput();  // start-up: InitInput, then InitKeyboard
 void ShutdownInput();
 void PollKeyboard();
 

@@ -42,9 +42,10 @@ void ShowCursor(bool show);
 
 // Milliseconds since an arbitrary start; unsigned 32-bit, wraps around.
 uint32_t GetTickCount();
-// One short pause inside a wait on GetTickCount: sleeps about a millisecond on a real machine,
-// moves the virtual clock on in the headless backend.
-void IdleBriefly();
+// Returns once GetTickCount() has reached `tick`, at once when it already has (a tick less than
+// 2^31 ms behind counts as reached). A real machine sleeps until then in one go; the headless
+// backend moves its virtual clock on by the whole milliseconds missing.
+void SleepUntilTick(uint32_t tick);
 
 // ---------------------------------------------------------------------------------------------
 // 8-bit surfaces (every pixel a palette index)

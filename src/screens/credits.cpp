@@ -49,7 +49,7 @@ void CreditsScene() {
     if (!SceneRunning) return;
 
     ButtonHistory::Step(CreditsButtons, kEscape, {DIK_ESCAPE});
-    ButtonHistory::Step(CreditsButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(CreditsButtons, kSelect, SelectKeys);
     for (SlideRecord& s : Slides) {
         if (s.bounces == 0) continue;
         s.speed -= 0.5f;

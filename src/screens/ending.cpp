@@ -41,7 +41,7 @@ void EndingScene() {
         int32_t n = 0;
         while (!IsLast(EndingLines[n]) && EndingLines[n][0] != '*') ++n;
         ScrollLimit = 20 * n + 280;
-        LoadModule(TuneTable[5]);
+        LoadModule(TuneTable[TUNE_ENDING]);
         StartModule();
         StartFadeIn();
         return;
@@ -49,13 +49,13 @@ void EndingScene() {
     if (!SceneRunning) return;
 
     ButtonHistory::Step(EndingButtons, kEscape, {DIK_ESCAPE});
-    ButtonHistory::Step(EndingButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(EndingButtons, kSelect, SelectKeys);
     const bool finished = (EndingButtons & (1u << kFinished)) != 0;
     if (finished) {
         if (EndingButtons & (1u << kLeaving)) {
             if (!PaletteFader.FadeRunning) {
                 NextScene = SCENE_TITLE;
-                LoadModule(TuneTable[7]);
+                LoadModule(TuneTable[TUNE_TITLE]);
                 StartModule();
             }
         } else if (ButtonHistory::Pressed(EndingButtons, kEscape) || ButtonHistory::Pressed(EndingButtons, kSelect)) {

@@ -38,7 +38,7 @@ void HowToScene() {
     if (!SceneRunning) return;
 
     ButtonHistory::Step(HowToButtons, kEscape, {DIK_ESCAPE});
-    ButtonHistory::Step(HowToButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(HowToButtons, kSelect, SelectKeys);
     bool moved = false;
     if (KeyState[DIK_UP] != 0 && HowToScroll > 0) {
         --HowToScroll;

@@ -30,7 +30,7 @@ void IntroScene() {
         IntroButtons = 0;
         ButtonHistory::MarkHeld(IntroButtons, kEscape);
         ButtonHistory::MarkHeld(IntroButtons, kSelect);
-        LoadModule(TuneTable[6]);
+        LoadModule(TuneTable[TUNE_INTRO]);
         StartModule();
         SetWorkingPalette(AdPalette);
         StartFadeIn();
@@ -39,7 +39,7 @@ void IntroScene() {
     if (!SceneRunning) return;
 
     ButtonHistory::Step(IntroButtons, kEscape, {DIK_ESCAPE});
-    ButtonHistory::Step(IntroButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(IntroButtons, kSelect, SelectKeys);
     if (IntroButtons & (1u << kLeaving)) {
         if (!PaletteFader.FadeRunning) {
             SetWorkingPalette(GamePalette);

@@ -1,9 +1,8 @@
-// Options screen and the option values in effect.
-#include "screens/options.h"
-
+// Options screen: the five option rows changed with the arrow keys.
 #include <cstdio>
 
 #include "audio/sound.h"
+#include "game/options.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "screens/screens.h"
@@ -11,46 +10,6 @@
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
-
-OptionRow OptionTable[5] = {
-    {"SFX VOL:", 100, 0, 100, 5},
-    {"MUS VOL:", 100, 0, 100, 5},
-    {"BRIGHTNESS:", 100, 0, 200, 5},
-    {"INVERT CTRL/ALT:", 0, 0, 1, 1},
-    {"FRAME RATE:", 0, 0, 130, 10},
-};
-
-static void ApplyRow(int32_t row) {
-    const int32_t value = OptionTable[row].value;
-    switch (row) {
-        case 0:
-            SetGroupVolume(0, value * 255 / 100);
-            break;
-        case 1:
-            SetGroupVolume(1, value * 255 / 100);
-            break;
-        case 2:
-            for (float& b : Brightness) b = static_cast<float>(value * 0.01);
-            ApplyPalette();
-            break;
-        case 3:
-            InvertCtrlAlt = value;
-            break;
-        default:
-            break;  // the frame rate is committed when the options screen is left
-    }
-}
-
-void ApplyOptions(int32_t row) {
-    if (row == -1) {
-        for (int32_t r = 0; r < 5; ++r) ApplyRow(r);
-    } else if (row >= 0 && row < 5) {
-        ApplyRow(row);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The options screen.
 
 int32_t SelectedRow = 0;
 int32_t RepeatTimer = 0;
@@ -65,13 +24,13 @@ void ValueText(int32_t row, char* out, size_t size) {
     if (row == 3) {
         std::snprintf(out, size, "%s", v != 0 ? "YES" : "NO");
     } else if (row == 4) {
-        if (v == 0) {
+        if (v == FRAME_RATE_NATURAL) {
             std::snprintf(out, size, "NATURAL");
-        } else if (v == 110) {
+        } else if (v == FRAME_RATE_2_NATURAL) {
             std::snprintf(out, size, "2-NATURAL");
-        } else if (v == 120) {
+        } else if (v == FRAME_RATE_3_NATURAL) {
             std::snprintf(out, size, "3-NATURAL");
-        } else if (v == 130) {
+        } else if (v == FRAME_RATE_4_NATURAL) {
             std::snprintf(out, size, "4-NATURAL");
         } else {
             std::snprintf(out, size, "%dHZ", v);
@@ -112,7 +71,7 @@ void OptionsScene() {
     ButtonHistory::Step(OptionButtons, kLeft, {DIK_LEFT});
     ButtonHistory::Step(OptionButtons, kRight, {DIK_RIGHT});
     ButtonHistory::Step(OptionButtons, kEscape, {DIK_ESCAPE});
-    ButtonHistory::Step(OptionButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(OptionButtons, kSelect, SelectKeys);
     if (OptionButtons & (1u << kLeaving)) {
         if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
     } else {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+
+#include "input/keyboard.h"
 
 void IntroScene();
 void TitleScene();
@@ -9,6 +12,9 @@ void OptionsScene();
 void HowToScene();
 void CreditsScene();
 void EndingScene();
+
+// The keys that choose (or leave) on every front-end screen.
+constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
 
 // Title menu: the highlighted entry and the credit ticker.
 extern uint8_t TitleSelection;

@@ -92,7 +92,7 @@ void TitleScene() {
     ButtonHistory::Step(TitleFlags, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(TitleButtons, kUp, {DIK_UP});
     ButtonHistory::Step(TitleButtons, kDown, {DIK_DOWN});
-    ButtonHistory::Step(TitleButtons, kSelect, {DIK_SPACE, DIK_RETURN, DIK_LCONTROL});
+    ButtonHistory::Step(TitleButtons, kSelect, SelectKeys);
     if (TitleFlags & (1u << kLeaving)) {
         if (!PaletteFader.FadeRunning) CarryOut();
     } else {

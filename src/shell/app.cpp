@@ -12,19 +12,17 @@
 #include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
-#include "screens/options.h"
+#include "game/options.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/imagefiles.h"
-#include "video/palette.h"
 
 bool AppActive = false;
 bool ShellStarted = false;
 bool KeepRunning = false;
 
-static int EffectGroupCount = 0;
 
 const char* const DataFiles[] = {
     "gfx/ad.mpl",      "gfx/game.mpl",      "gfx/game.mss",     "gfx/ad.mss",
@@ -76,51 +74,17 @@ uint32_t WindowProc(uint32_t message, uint32_t wParam) {
 }
 
 void StartUp() {
-    SheetSpriteCapacity = 1024;
     plat::ShowCursor(false);
     LastFrameTick = 0;
-    InitInput();
-    InitKeyboard();
+    StartInput();
     InitSound();
-    InitGraphics();
-    SetVideoMode(320, 200, 8);
-    InitPalette();
-
-    LoadPaletteFile("gfx/ad.mpl");
-    GetWorkingPalette(AdPalette);
-    LoadPaletteFile("gfx/game.mpl");
-    GetWorkingPalette(GamePalette);
-    ApplyPalette();
-
-    LoadSpriteSheet("gfx/game.mss", 7);
-    AdFirstSprite = LoadSpriteSheet("gfx/ad.mss", 7);
+    StartGraphics();
+    LoadGameImages();
     CreateSprite(&ScreenCopy, 320, 200, 0);
-
-    SetWaveFormat(2, 16, 11025);
-    VolumeClass = 0;
-    LoadSound(&SfxClimb, "sfx/climb.wav", 2);
-    LoadSound(&SfxJump, "sfx/jump.wav", 4);
-    LoadSound(&SfxCoin, "sfx/coin.wav", 4);
-    LoadSound(&SfxAwww, "sfx/awww.wav", 1);
-    LoadSound(&SfxFire, "sfx/fire.wav", 4);
-    LoadSound(&SfxDrop, "sfx/drop.wav", 2);
-    LoadSound(&SfxOno, "sfx/ono.wav", 1);
-    LoadSound(&SfxMash1, "sfx/mash1.wav", 2);
-    LoadSound(&SfxMash2, "sfx/mash2.wav", 4);
-    EffectGroupCount = 9;
-
-    VolumeClass = 1;
-    CreateVoiceGroup(&MusicStream, 8192, 1);
-    StartMusicStream(&MusicStream);
-
-    PlayMode = 0;
-    BlockDone = 0;
+    StartSoundEffects();
+    StartMusic();
     InvertCtrlAlt = 0;
-    SliceFrames = 158.0f;
-    StepNumerator = 51136.0f;
-    FrameRateSetting = 0;
-    AllocateModuleBuffer(1024);
-
+    FrameRateSetting = FRAME_RATE_NATURAL;
     BuildSpinSprites();
     BuildTileTables();
     LoadFonts();
@@ -138,15 +102,8 @@ void ShutDown() {
     FreeFonts();
     FreeLevelMap();
     FreeSpinSprites();
-    StopVoiceGroup(&MusicStream);
-    DestroyVoiceGroup(&MusicStream);
-    FreeModuleBuffer();
-    static VoiceGroup* const effects[9] = {&SfxClimb, &SfxJump, &SfxCoin, &SfxAwww, &SfxFire,
-                                           &SfxDrop,  &SfxOno,  &SfxMash1, &SfxMash2};
-    while (EffectGroupCount > 0) {
-        --EffectGroupCount;
-        DestroyVoiceGroup(effects[EffectGroupCount]);
-    }
+    StopMusic();
+    StopSoundEffects();
     DestroySprite(&ScreenCopy);
     ShutdownGraphics();
     ShutdownSound();
@@ -163,7 +120,7 @@ int ZemMain() {
 
     SceneFirstFrame = false;
     SceneRunning = false;
-    CurrentScene = 0xFFFF;
+    CurrentScene = SCENE_NONE;
     SceneSwitchPending = true;
     KeepRunning = true;
 

@@ -8,8 +8,8 @@
 #include "video/display.h"
 #include "video/palette.h"
 
-int32_t CurrentScene = 0xFFFF;
-int32_t NextScene = 0xFFFF;
+int32_t CurrentScene = SCENE_NONE;
+int32_t NextScene = SCENE_NONE;
 bool SceneFirstFrame = false;
 bool SceneRunning = false;
 bool SceneSwitchPending = true;
@@ -47,16 +47,17 @@ void ServiceAudio() {
 
 void EndFrame() {
     int extraBlanks = 0;
-    if (FrameRateSetting == 110) extraBlanks = 1;
-    if (FrameRateSetting == 120) extraBlanks = 2;
-    if (FrameRateSetting == 130) extraBlanks = 3;
+    if (FrameRateSetting == FRAME_RATE_2_NATURAL) extraBlanks = 1;
+    if (FrameRateSetting == FRAME_RATE_3_NATURAL) extraBlanks = 2;
+    if (FrameRateSetting == FRAME_RATE_4_NATURAL) extraBlanks = 3;
     for (int i = 0; i < extraBlanks; ++i) WaitVBlank();
     StepFades();
     Present();
-    if (FrameRateSetting >= 1 && FrameRateSetting <= 100) {
+    if (FrameRateSetting >= 1 && FrameRateSetting <= FRAME_RATE_HIGHEST_HZ) {
         const uint32_t period = 1000u / static_cast<uint32_t>(FrameRateSetting);
         // The measured time includes the whole frame; unsigned difference survives the wrap.
-        while (plat::GetTickCount() - LastFrameTick < period) plat::IdleBriefly();
+        // One sleep until the frame is due, not a wake-up every millisecond.
+        if (plat::GetTickCount() - LastFrameTick < period) plat::SleepUntilTick(LastFrameTick + period);
         LastFrameTick = plat::GetTickCount();
     }
 }

@@ -13,7 +13,16 @@ enum SceneId : int32_t {
     SCENE_INTRO = 7,
     SCENE_RESTART = 0xFFFE,
     SCENE_QUIT = 0xFFFF,
+    SCENE_NONE = 0xFFFF,  // CurrentScene before the first scene
 };
+
+// FrameRateSetting: 0 paces by the page flip alone, 10 to 100 by the tick counter at that many
+// frames a second, and the three "n-NATURAL" values wait n - 1 extra vertical blanks a frame.
+constexpr int32_t FRAME_RATE_NATURAL = 0;
+constexpr int32_t FRAME_RATE_HIGHEST_HZ = 100;
+constexpr int32_t FRAME_RATE_2_NATURAL = 110;
+constexpr int32_t FRAME_RATE_3_NATURAL = 120;
+constexpr int32_t FRAME_RATE_4_NATURAL = 130;
 
 extern int32_t CurrentScene;
 extern int32_t NextScene;

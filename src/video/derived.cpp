@@ -6,6 +6,7 @@
 #include "platform/dataerror.h"
 #include "video/display.h"
 #include "video/game_sprites.h"
+#include "video/imagefiles.h"
 #include "video/palette.h"
 
 Sprite CoinSpin[16];
@@ -33,9 +34,10 @@ constexpr int32_t kFrameSize = 20;
 
 constexpr uint32_t kSpritesNeeded = kFirstMirrored + kMirroredCount;
 
-// A sheet sprite the game relies on, or null when the sheet is too short to hold it.
+// A game-sheet sprite the game relies on, or null when the game sheet is too short to hold it.
 Sprite* SheetSprite(uint16_t index) {
-    if (SheetSprites != nullptr && index < SheetSpriteCount) return &SheetSprites[index];
+    if (SheetSprites != nullptr && index < AdFirstSprite && index < SheetSpriteCount)
+        return &SheetSprites[index];
     return nullptr;
 }
 
@@ -62,11 +64,13 @@ void FreeSpinSet(Sprite* frames) {
 }  // namespace
 
 void BuildSpinSprites() {
-    // The first user of the sheet's fixed indices: a short sheet is a damaged data file.
-    if (SheetSpriteCount < kSpritesNeeded) {
+    // The first user of the sheet's fixed indices: a short sheet is a damaged data file. The
+    // game sheet's own count is the intro sheet's first index; the intro sprites after it must
+    // not stand in for missing game sprites.
+    if (AdFirstSprite < kSpritesNeeded) {
         char problem[96];
         std::snprintf(problem, sizeof problem, "has %u sprites; the game uses %u",
-                      static_cast<unsigned>(SheetSpriteCount),
+                      static_cast<unsigned>(AdFirstSprite),
                       static_cast<unsigned>(kSpritesNeeded));
         DataFileError("gfx/game.mss", problem);
     }

@@ -71,6 +71,13 @@ void InitGraphics() {
     ClipRegion = new (std::nothrow) RegionData();
 }
 
+void StartGraphics() {
+    SheetSpriteCapacity = 1024;
+    InitGraphics();
+    SetVideoMode(320, 200, 8);
+    InitPalette();
+}
+
 void SetVideoMode(int32_t width, int32_t height, int32_t bits) {
     DisplayWidth = width;
     DisplayHeight = height;

@@ -33,6 +33,8 @@ extern uint8_t* TargetPixels;
 extern int32_t TargetPitch;
 
 void InitGraphics();
+// Start-up: the sprite table (1024 sprites), the 320 x 200 x 8 display and the palette.
+void StartGraphics();
 void SetVideoMode(int32_t width, int32_t height, int32_t bits);
 void ShutdownGraphics();
 void Present();

@@ -249,3 +249,13 @@ int32_t SliceStrip(Sprite* sprites, int32_t x, int32_t y, int32_t width, int32_t
     }
     return count;
 }
+
+void LoadGameImages() {
+    LoadPaletteFile("gfx/ad.mpl");
+    GetWorkingPalette(AdPalette);
+    LoadPaletteFile("gfx/game.mpl");
+    GetWorkingPalette(GamePalette);
+    ApplyPalette();
+    LoadSpriteSheet("gfx/game.mss", 7);
+    AdFirstSprite = LoadSpriteSheet("gfx/ad.mss", 7);
+}

@@ -14,6 +14,10 @@ constexpr uint32_t SLICE_CREATE = 0x80;
 
 extern uint16_t AdFirstSprite;  // first sprite of the intro sheet in SheetSprites (after the game sheet)
 
+// Start-up: both palette files (each kept, the game's applied) and both sprite sheets, the
+// game's first so that its sprites take their fixed indices from 0.
+void LoadGameImages();
+
 // Fills the WorkingPalette (flags 4); the palette is left as it was when the file is bad.
 void LoadPaletteFile(const char* path);
 // Appends the sheet's sprites to SheetSprites and returns the index of the first. A sheet that

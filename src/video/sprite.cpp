@@ -57,6 +57,16 @@ void FrameRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
 
 namespace {
 
+// Any transform and centre are allowed, so the products and sums wrap at 32 bits as the
+// hardware does; done in unsigned arithmetic, where wrapping is defined.
+int32_t WrappingDot(int32_t a, int32_t u, int32_t b, int32_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(u) +
+                                static_cast<uint32_t>(b) * static_cast<uint32_t>(v));
+}
+int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // Samples the sprite at every `step` 1/32 pixel around its centre, maps each sample through the
 // transform and writes the non-zero ones (through an optional colour map) into the target.
 void TransformedDraw(Sprite* sprite, int32_t cx, int32_t cy, const SpriteTransform& t,
@@ -71,8 +81,8 @@ void TransformedDraw(Sprite* sprite, int32_t cx, int32_t cy, const SpriteTransfo
         const int32_t h = sprite->height;
         for (int32_t v = -16 * h; v < 16 * h; v += step) {
             for (int32_t u = -16 * w; u < 16 * w; u += step) {
-                const int32_t X = cx + ((t.xu * u + t.xv * v) >> 15);
-                const int32_t Y = cy + ((t.yu * u + t.yv * v) >> 15);
+                const int32_t X = WrappingAdd(cx, WrappingDot(t.xu, u, t.xv, v) >> 15);
+                const int32_t Y = WrappingAdd(cy, WrappingDot(t.yu, u, t.yv, v) >> 15);
                 if (X < 0 || Y < 0 || X >= tw || Y >= th) continue;
                 const uint8_t p = sprite->pixels[((v + 16 * h) >> 5) * sprite->pitch + ((u + 16 * w) >> 5)];
                 if (p != 0) TargetPixels[Y * TargetPitch + X] = map != nullptr ? map[p] : p;

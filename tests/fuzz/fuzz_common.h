@@ -15,10 +15,7 @@ inline int FuzzDataErrors = 0;
 
 inline void StartFuzzGraphics() {
     headless::Reset();
-    SheetSpriteCapacity = 1024;
-    InitGraphics();
-    SetVideoMode(320, 200, 8);
-    InitPalette();
+    StartGraphics();
     DataErrorHandler = [](const char*, const char*) { ++FuzzDataErrors; };
 }
 

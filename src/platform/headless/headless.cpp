@@ -17,6 +17,7 @@ struct State {
     uint32_t presented = 0;
     uint32_t frameLimit = 0;
     uint32_t idleWaits = 0;
+    uint32_t tickSleeps = 0;
     std::deque<plat::Message> queue;
     std::vector<headless::KeyEvent> script;
     size_t scriptPos = 0;
@@ -66,6 +67,7 @@ void Reset() {
     s.presented = 0;
     s.frameLimit = 0;
     s.idleWaits = 0;
+    s.tickSleeps = 0;
     s.queue.clear();
     s.script.clear();
     s.scriptPos = 0;
@@ -81,6 +83,7 @@ void Reset() {
 uint64_t Now() { return S().now; }
 void AdvanceTime(uint64_t units) { AdvanceTo(S().now + units); }
 uint32_t PresentedFrames() { return S().presented; }
+uint32_t TickSleeps() { return S().tickSleeps; }
 
 void SetKeyScript(std::vector<KeyEvent> events) {
     std::stable_sort(events.begin(), events.end(),
@@ -161,7 +164,12 @@ uint32_t GetTickCount() {
     return S().tickBase + static_cast<uint32_t>(S().now / (headless::kUnitsPerSecond / 1000));
 }
 
-void IdleBriefly() { AdvanceTo(S().now + headless::kUnitsPerSecond / 1000); }
+void SleepUntilTick(uint32_t tick) {
+    const int32_t left = static_cast<int32_t>(tick - GetTickCount());
+    if (left <= 0) return;
+    ++S().tickSleeps;
+    AdvanceTo(S().now + static_cast<uint64_t>(left) * (headless::kUnitsPerSecond / 1000));
+}
 
 bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back) {
     State& s = S();

@@ -96,6 +96,19 @@ SDL_Texture* SharpTexture(SDL_Renderer* r, int sx, int sy) {
     return gSharpTexture;
 }
 
+// The part of an output of outW x outH that the window really shows: all of it, unless the
+// server's window is smaller than SDL believes (a size request nobody carried out).
+void VisibleArea(int outW, int outH, int* w, int* h) {
+    *w = outW;
+    *h = outH;
+    int realW = 0;
+    int realH = 0;
+    if (sdlbackend::RealWindowSize(&realW, &realH)) {
+        *w = std::min(outW, realW);
+        *h = std::min(outH, realH);
+    }
+}
+
 void RenderWithRenderer(SDL_Renderer* r) {
     int outW = 0;
     int outH = 0;
@@ -106,7 +119,10 @@ void RenderWithRenderer(SDL_Renderer* r) {
         SDL_RenderPresent(r);
         return;
     }
-    const sdlview::PageView v = sdlview::FitPage(outW, outH, gFront->width, gFront->height);
+    int areaW = 0;
+    int areaH = 0;
+    VisibleArea(outW, outH, &areaW, &areaH);
+    const sdlview::PageView v = sdlview::FitPage(areaW, areaH, gFront->width, gFront->height);
     SDL_Texture* sharp = SharpTexture(r, v.scaleX, v.scaleY);
     SDL_Texture* shown = gPageTexture;
     if (sharp != nullptr && SDL_SetRenderTarget(r, sharp) == 0) {
@@ -116,7 +132,9 @@ void RenderWithRenderer(SDL_Renderer* r) {
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    const SDL_Rect dst{v.x, v.y, v.w, v.h};
+    // OpenGL counts the window's rows from the bottom: a window shorter than SDL believes
+    // shows the lowest rows of SDL's output.
+    const SDL_Rect dst{v.x, v.y + (outH - areaH), v.w, v.h};
     SDL_RenderCopy(r, shown, nullptr, &dst);
     SDL_RenderPresent(r);
 }
@@ -148,8 +166,13 @@ void RenderToWindowSurface(SDL_Window* window) {
     if (!gHaveFrame || gFront == nullptr) {
         FillRows(px, pitch, 0, 0, target->w, target->h);
     } else {
+        // The surface's rows start at the window's top: a window smaller than SDL believes
+        // shows its top-left part.
+        int areaW = 0;
+        int areaH = 0;
+        VisibleArea(target->w, target->h, &areaW, &areaH);
         const sdlview::PageView v =
-            sdlview::FitPage(target->w, target->h, gFront->width, gFront->height);
+            sdlview::FitPage(areaW, areaH, gFront->width, gFront->height);
         FillRows(px, pitch, 0, 0, target->w, v.y);
         FillRows(px, pitch, 0, v.y + v.h, target->w, target->h - v.y - v.h);
         FillRows(px, pitch, 0, v.y, v.x, v.h);

@@ -7,6 +7,9 @@ namespace plat::sdlbackend {
 
 SDL_Window* Window();      // null until OpenWindow succeeded
 SDL_Renderer* Renderer();  // likewise
+// The window's size as the display server has it, when that is known; it can differ from SDL's
+// figures after a request that no window manager carried out.
+bool RealWindowSize(int* width, int* height);
 void SetError(const char* what, const char* detail);
 
 // Display hooks for the window's event handling.

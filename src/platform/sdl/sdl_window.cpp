@@ -1,5 +1,6 @@
 // SDL backend: the window, its messages, the cursor and the clock.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <deque>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace plat {
 namespace sdlbackend {
@@ -17,14 +19,26 @@ SDL_Renderer* gRenderer = nullptr;
 std::string gLastError;
 std::deque<Message> gQueue;
 bool gDestroySent = false;  // closing sends one MSG_DESTROY however many close events arrive
+// The window's size as the display server has it (0: not known, SDL's own figures hold).
+int gRealW = 0;
+int gRealH = 0;
 
 void Queue(uint32_t id, uint32_t wParam) { gQueue.push_back(Message{id, wParam}); }
+
+// SDL takes a size request as done: asked for full screen with no window manager to carry it
+// out, it reports the desktop's size while the window keeps its own. Ask the server instead.
+void RefreshRealSize() {
+    if (!sdlx11::WindowSize(gWindow, &gRealW, &gRealH)) gRealW = gRealH = 0;
+}
 
 void ToggleFullScreen() {
     if (gWindow == nullptr) return;
     const bool full = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(gWindow, full ? 0u : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+    // Whatever the window manager does later arrives as a size change of the window.
+    RefreshRealSize();
+    RepaintWindow();
 }
 
 void HandleEvent(const SDL_Event& e) {
@@ -52,6 +66,7 @@ void HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // While the game is inactive no frame follows, so show the picture now.
+                    RefreshRealSize();
                     RepaintWindow();
                     break;
                 default:
@@ -60,6 +75,10 @@ void HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) ToggleFullScreen();
+            break;
+        case SDL_SYSWMEVENT:
+            // The server's own word on a size change, also when SDL believes it knew already.
+            if (sdlx11::SizeFromEvent(gWindow, e.syswm.msg, &gRealW, &gRealH)) RepaintWindow();
             break;
         case SDL_RENDER_DEVICE_RESET:
             DropRenderTextures();
@@ -79,12 +98,10 @@ void PumpEvents() {
     while (SDL_PollEvent(&e) != 0) HandleEvent(e);
 }
 
-// Whether SDL's renderer would draw through a graphics card. A software OpenGL (as on a machine
-// without a card driver, or a virtual display) filters every window pixel on the processor and
-// costs a large part of a core at 70 frames a second; the window surface path is far cheaper.
-bool GraphicsCardRenderer() {
-    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (wanted != nullptr && wanted[0] != '\0') return SDL_strcasecmp(wanted, "software") != 0;
+// Whether an OpenGL renderer on a hidden window of its own would draw through a graphics card.
+// Loading OpenGL costs a third of a second on a display without a card and keeps its libraries
+// and threads for the whole run, so this is asked only where the display server cannot tell.
+bool ProbeRendererForCard() {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
     if (probe == nullptr) return false;
     bool card = false;
@@ -113,6 +130,23 @@ bool GraphicsCardRenderer() {
     }
     SDL_DestroyWindow(probe);
     return card;
+}
+
+// Whether to draw through SDL's renderer, that is a graphics card. A software OpenGL (as on a
+// machine without a card driver, or a virtual or remote display) filters every window pixel on
+// the processor and costs a large part of a core at 70 frames a second; the window surface path
+// is far cheaper. An X server says whether a card drives it without OpenGL being loaded.
+bool UseGraphicsCard(SDL_Window* window) {
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (wanted != nullptr && wanted[0] != '\0') return SDL_strcasecmp(wanted, "software") != 0;
+    const char* software = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software != nullptr && software[0] != '\0' && SDL_strcmp(software, "0") != 0 &&
+        SDL_strcasecmp(software, "false") != 0) {
+        return false;
+    }
+    bool card = false;
+    if (sdlx11::ServerHasGraphicsCard(window, &card)) return card;
+    return ProbeRendererForCard();
 }
 
 // Starts SDL video on a real display. Left to itself SDL would fall back to an invisible
@@ -153,6 +187,13 @@ bool StartVideo() {
 SDL_Window* Window() { return gWindow; }
 SDL_Renderer* Renderer() { return gRenderer; }
 
+bool RealWindowSize(int* width, int* height) {
+    if (gRealW <= 0 || gRealH <= 0) return false;
+    *width = gRealW;
+    *height = gRealH;
+    return true;
+}
+
 void SetError(const char* what, const char* detail) {
     gLastError = what;
     if (detail != nullptr && detail[0] != '\0') {
@@ -185,7 +226,6 @@ bool OpenWindow(const char* title) {
     int h = 0;
     sdlview::DefaultWindowSize(availW, availH, &w, &h);
 
-    const bool useCard = GraphicsCardRenderer();
     gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (gWindow == nullptr) {
@@ -196,8 +236,11 @@ bool OpenWindow(const char* title) {
     SDL_SetWindowMinimumSize(gWindow, 320, 240);
     // The game reads raw key states; an input method composing text would swallow keys.
     SDL_StopTextInput();
+    // The server's reports of size changes (see RefreshRealSize).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    RefreshRealSize();
     // With a card, SDL's renderer; without one (gRenderer null) the window surface.
-    if (useCard) {
+    if (UseGraphicsCard(gWindow)) {
         gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
         if (gRenderer == nullptr) {
             SetError("SDL renderer", SDL_GetError());
@@ -205,6 +248,13 @@ bool OpenWindow(const char* title) {
             gWindow = nullptr;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
+        }
+        // SDL falls back to its own software renderer: the window surface is cheaper.
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(gRenderer, &info) != 0 ||
+            (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
+            SDL_DestroyRenderer(gRenderer);
+            gRenderer = nullptr;
         }
     }
     RepaintWindow();  // black until the first frame
@@ -224,6 +274,7 @@ void CloseWindow() {
     }
     gRenderer = nullptr;
     gWindow = nullptr;
+    gRealW = gRealH = 0;
     gQueue.clear();
     SDL_Quit();
 }
@@ -266,6 +317,13 @@ void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 uint32_t GetTickCount() { return SDL_GetTicks(); }
 
-void IdleBriefly() { SDL_Delay(1); }
+void SleepUntilTick(uint32_t tick) {
+    // One sleep for the whole wait; the loop only covers a wake-up a little early.
+    for (;;) {
+        const int32_t left = static_cast<int32_t>(tick - SDL_GetTicks());
+        if (left <= 0) return;
+        SDL_Delay(static_cast<Uint32>(left));
+    }
+}
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-// Options screen and the option values in effect.
+// The option values in effect, shared by start-up and the options screen.
 #pragma once
 
 #include <cstdint>

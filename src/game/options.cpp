@@ -1,0 +1,44 @@
+// The option values in effect: the five rows of the options screen and how each takes effect.
+#include "game/options.h"
+
+#include "audio/sound.h"
+#include "game/state.h"
+#include "shell/scenes.h"
+#include "video/palette.h"
+
+OptionRow OptionTable[5] = {
+    {"SFX VOL:", 100, 0, 100, 5},
+    {"MUS VOL:", 100, 0, 100, 5},
+    {"BRIGHTNESS:", 100, 0, 200, 5},
+    {"INVERT CTRL/ALT:", 0, 0, 1, 1},
+    {"FRAME RATE:", FRAME_RATE_NATURAL, 0, FRAME_RATE_4_NATURAL, 10},
+};
+
+static void ApplyRow(int32_t row) {
+    const int32_t value = OptionTable[row].value;
+    switch (row) {
+        case 0:
+            SetGroupVolume(0, value * 255 / 100);
+            break;
+        case 1:
+            SetGroupVolume(1, value * 255 / 100);
+            break;
+        case 2:
+            for (float& b : Brightness) b = static_cast<float>(value * 0.01);
+            ApplyPalette();
+            break;
+        case 3:
+            InvertCtrlAlt = value;
+            break;
+        default:
+            break;  // the frame rate is committed when the options screen is left
+    }
+}
+
+void ApplyOptions(int32_t row) {
+    if (row == -1) {
+        for (int32_t r = 0; r < 5; ++r) ApplyRow(r);
+    } else if (row >= 0 && row < 5) {
+        ApplyRow(row);
+    }
+}

@@ -1,5 +1,5 @@
 // Screens kept as reference images: 8-bit BMP files any viewer opens, PNG copies to look at,
-// and the comparison by shown colour.
+// the comparison by shown colour, and the options a fresh start has.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/options.h"
 #include "imageformats.h"
 #include "platform/headless/headless.h"
 
@@ -63,6 +64,15 @@ inline void ExpectMatchesReference(const std::string& path, const Shot& got, con
                      want.palette[want.pixels[i] * 3 + 2] != got.palette[got.pixels[i] * 3 + 2];
     }
     EXPECT_EQ(differing, 0) << what << " differs from its reference";
+}
+
+// The option values of a fresh start, for whole runs whose screens are compared (an earlier test
+// in the same program may have changed them).
+inline void ResetOptions() {
+    const OptionRow defaults[5] = {{"SFX VOL:", 100, 0, 100, 5}, {"MUS VOL:", 100, 0, 100, 5},
+                                   {"BRIGHTNESS:", 100, 0, 200, 5}, {"INVERT CTRL/ALT:", 0, 0, 1, 1},
+                                   {"FRAME RATE:", 0, 0, 130, 10}};
+    for (int i = 0; i < 5; ++i) OptionTable[i] = defaults[i];
 }
 
 }  // namespace refshots

@@ -14,7 +14,6 @@
 
 #include "platform/headless/headless.h"
 #include "reference_shots.h"
-#include "game/options.h"
 #include "shell/app.h"
 
 namespace {
@@ -24,10 +23,7 @@ using namespace refshots;
 TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
     headless::Reset();
-    const OptionRow defaults[5] = {{"SFX VOL:", 100, 0, 100, 5}, {"MUS VOL:", 100, 0, 100, 5},
-                                   {"BRIGHTNESS:", 100, 0, 200, 5}, {"INVERT CTRL/ALT:", 0, 0, 1, 1},
-                                   {"FRAME RATE:", 0, 0, 130, 10}};
-    for (int i = 0; i < 5; ++i) OptionTable[i] = defaults[i];
+    ResetOptions();
 
     std::vector<headless::KeyEvent> script;
     auto tap = [&](uint32_t frame, uint8_t key) {

@@ -294,6 +294,12 @@ void BuildGraph(Graph& g) {
                 h.x = static_cast<float>(x + CELL_SIZE * j + CELL_SIZE / 2);
                 h.y = static_cast<float>(y);
                 Heroes[0] = AtRest(h);
+                // Only where the hero's body is clear: a block's track may run through rock.
+                bool clear = true;
+                for (const auto& [dx, dy] : {std::pair{-6.0f, -10.0f}, {6.0f, -10.0f}, {-6.0f, -6.0f}, {6.0f, -6.0f},
+                                             {-4.0f, -16.0f}, {4.0f, -16.0f}})
+                    clear = clear && ProbeSolidAt(h.x + dx, h.y + dy) == 0;
+                if (!clear) continue;
                 Tick(0);
                 bool climbing = false;
                 if (HeroNodeCell(climbing) >= 0 && !climbing) b.NodeFor(Heroes[0]);

@@ -178,6 +178,15 @@ int main(int argc, char** argv) {
                 static_cast<long long>(result.ticksSimulated), searchSeconds, result.ticksSimulated / searchSeconds);
     if (!result.solved) {
         std::printf("problem: %s\n", result.problem.c_str());
+        if (!out.empty()) {
+            // The way as far as it went, to look at with --trace.
+            route::Run partial;
+            partial.island = island;
+            partial.keys = result.keys;
+            partial.notes.push_back("As far as the search went: " + result.problem);
+            if (partial.keys.empty()) partial.keys.push_back(0);
+            route::SaveRun(out + ".partial", partial);
+        }
         route::StopWorld();
         return 1;
     }

@@ -227,6 +227,8 @@ struct LegSearch {
 bool Safe() {
     const Hero& h = Heroes[0];
     if (h.graceTicks > 60) return true;
+    // In the air the hero is bound to where it lands: a leg ends only on the ground or a ladder.
+    if (!(h.controls & HERO_CLIMBING) && h.groundTicks == 0) return false;
     const Layout& l = WorldLayout();
     for (int i = 0; i < l.enemies; ++i) {
         const Enemy& e = Enemies[i];

@@ -29,7 +29,7 @@ int Landing(const std::vector<uint8_t>& keys, size_t from) {
     for (size_t t = from; t < keys.size() && t < from + kLandingWindow; ++t) {
         if (Tick(keys[t]) != TICK_OK) return -1;
         bool climbing = false;
-        const int cell = HeroNodeCell(climbing);
+        const int cell = NodeCell(Heroes[0], climbing);
         if (t > from + 2 && cell >= 0) return cell / MAP_CELLS | (climbing ? 1 << 14 : 0);
     }
     return -1;

@@ -24,11 +24,24 @@ int NodeKey(int cell, bool climbing) { return cell | (climbing ? 1 << 14 : 0); }
 
 bool Grounded(const Hero& h) { return h.groundTicks == 4 && h.vy == 0.0f && !(h.controls & HERO_CLIMBING); }
 
-int MiddleCell(const Hero& h) {
+}  // namespace
+
+int NodeCell(const Hero& h, bool& climbing) {
+    climbing = (h.controls & HERO_CLIMBING) != 0;
+    if (!climbing && !Grounded(h)) return -1;
+    const int x = static_cast<int>(h.x);
+    const int y = static_cast<int>(h.y) - (climbing ? 8 : 1);
+    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
+    return (y >> 4) * MAP_CELLS + (x >> 4);
+}
+
+int BodyCell(const Hero& h) {
     const int x = static_cast<int>(h.x), y = static_cast<int>(h.y) - 8;
     if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
     return (y >> 4) * MAP_CELLS + (x >> 4);
 }
+
+namespace {
 
 Hero AtRest(Hero h) {
     h.vx = 0.0f;
@@ -66,7 +79,7 @@ struct Builder {
 
     int NodeFor(const Hero& h) {
         bool climbing = false;
-        const int cell = CellOfHero(h, climbing);
+        const int cell = NodeCell(h, climbing);
         if (cell < 0) return -1;
         const int key = NodeKey(cell, climbing);
         if (nodeOf[static_cast<size_t>(key)] >= 0) return nodeOf[static_cast<size_t>(key)];
@@ -79,15 +92,6 @@ struct Builder {
         nodeOf[static_cast<size_t>(key)] = index;
         todo.push(index);
         return index;
-    }
-
-    static int CellOfHero(const Hero& h, bool& climbing) {
-        climbing = (h.controls & HERO_CLIMBING) != 0;
-        if (!climbing && !Grounded(h)) return -1;
-        const int x = static_cast<int>(h.x);
-        const int y = static_cast<int>(h.y) - (climbing ? 8 : 1);
-        if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
-        return (y >> 4) * MAP_CELLS + (x >> 4);
     }
 
     // Plays one way out of node `from`: keys(t) for each tick; the way ends on the first tick from
@@ -109,7 +113,7 @@ struct Builder {
             Tick(keys(t));
             ++g.ticksPlayed;
             const Hero& h = Heroes[0];
-            const int mid = MiddleCell(h);
+            const int mid = BodyCell(h);
             if (mid >= 0 && mid != lastCell) {
                 g.steps.push_back({static_cast<uint16_t>(mid), t + 1});
                 lastCell = mid;
@@ -129,7 +133,7 @@ struct Builder {
             if (still >= 6) break;  // against a wall or at a ladder's end
             if (t + 1 < minTicks) continue;
             bool climbing = false;
-            const int cell = CellOfHero(h, climbing);
+            const int cell = NodeCell(h, climbing);
             if (cell < 0) continue;
             if (NodeKey(cell, climbing) == fromKey) continue;
             e.to = NodeFor(h);
@@ -203,15 +207,6 @@ struct Builder {
 
 }  // namespace
 
-int HeroNodeCell(bool& climbing) {
-    const Hero& h = Heroes[0];
-    climbing = (h.controls & HERO_CLIMBING) != 0;
-    if (!climbing && !Grounded(h)) return -1;
-    const int x = static_cast<int>(h.x);
-    const int y = static_cast<int>(h.y) - (climbing ? 8 : 1);
-    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
-    return (y >> 4) * MAP_CELLS + (x >> 4);
-}
 
 namespace {
 
@@ -277,7 +272,7 @@ void BuildGraph(Graph& g) {
     // The hero settles where the island puts it.
     for (int t = 0; t < kMaxEdgeTicks; ++t) {
         bool climbing = false;
-        if (t > 0 && HeroNodeCell(climbing) >= 0) break;
+        if (t > 0 && NodeCell(Heroes[0], climbing) >= 0) break;
         Tick(0);
     }
     g.start = b.NodeFor(Heroes[0]);
@@ -302,7 +297,7 @@ void BuildGraph(Graph& g) {
                 if (!clear) continue;
                 Tick(0);
                 bool climbing = false;
-                if (HeroNodeCell(climbing) >= 0 && !climbing) b.NodeFor(Heroes[0]);
+                if (NodeCell(Heroes[0], climbing) >= 0 && !climbing) b.NodeFor(Heroes[0]);
             }
         }
     }

@@ -73,7 +73,9 @@ void CellField(const Graph& g, const std::vector<int32_t>& nodeDist, int target,
 // Nodes reachable from node `from` by the graph's edges.
 std::vector<bool> Reachable(const Graph& g, int from);
 
-// The node key of the hero's present place, or -1 when it neither stands nor climbs.
-int HeroNodeCell(bool& climbing);
+// The cell of a node where the hero stands or hangs on a ladder, or -1 when it does neither.
+int NodeCell(const Hero& h, bool& climbing);
+// The cell of the middle of the hero's body, or -1 outside the map.
+int BodyCell(const Hero& h);
 
 }  // namespace route

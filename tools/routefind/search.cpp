@@ -237,12 +237,6 @@ bool Safe() {
     return true;
 }
 
-int HeroCell() {
-    const Hero& h = Heroes[0];
-    const int x = static_cast<int>(h.x), y = static_cast<int>(h.y) - 8;
-    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return -1;
-    return (y >> 4) * MAP_CELLS + (x >> 4);
-}
 
 // The order of the coins: nearest first from the start, then moves of short runs of coins to
 // better places while the total shrinks.
@@ -351,7 +345,7 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
             legOptions.expansionsPerLeg = a.budget;
             LegSearch leg{legOptions, [target] { return Gold[target].kind == GOLD_FREE && Safe(); },
                           [&field, tx, ty] {
-                              const int c = HeroCell();
+                              const int c = BodyCell(Heroes[0]);
                               const int32_t v = c < 0 ? kUnknown : field[static_cast<size_t>(c)];
                               if (v < kUnknown) return static_cast<double>(v);
                               const Hero& h = Heroes[0];

@@ -46,8 +46,9 @@ void Turn(Enemy& e) { e.dir ^= 2; }
 void FlyerStep(Enemy& e) {
     Push(e);
     const Hero& hero = Heroes[0];
-    const int32_t dx = static_cast<int32_t>(hero.x - e.x);
-    const int32_t dy = static_cast<int32_t>(hero.y - 15.0f - e.y);
+    // 64-bit squares: a fast moving block can throw the hero tens of thousands of pixels away.
+    const int64_t dx = static_cast<int32_t>(hero.x - e.x);
+    const int64_t dy = static_cast<int32_t>(hero.y - 15.0f - e.y);
     if (dx * dx + dy * dy < kFollowRange * kFollowRange) {
         if (dy > 2 && ProbeSolidAt(e.x, e.y + 5.0f) == 0)
             e.y += 1.0f;
@@ -123,9 +124,10 @@ int32_t FindEnemy(int32_t px, int32_t py, int32_t r) {
         const Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
         const EnemyType& t = EnemyTypes[e.type];
-        const int32_t dx = static_cast<int32_t>(e.x - static_cast<float>(px));
-        const int32_t dy = static_cast<int32_t>(e.y - static_cast<float>(py));
-        const int32_t reach = r + (t.width + t.height) / 4;
+        // 64-bit squares, as above: the point may lie far off the map.
+        const int64_t dx = static_cast<int32_t>(e.x - static_cast<float>(px));
+        const int64_t dy = static_cast<int32_t>(e.y - static_cast<float>(py));
+        const int64_t reach = r + (t.width + t.height) / 4;
         if (dx * dx + dy * dy < reach * reach) return i;
     }
     return -1;

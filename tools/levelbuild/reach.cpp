@@ -1,0 +1,364 @@
+// The reach check: the game's hero tries a fixed set of moves from every place it can get to.
+#include "reach.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+
+#include "game/blocks.h"
+#include "game/enemies.h"
+#include "game/hero.h"
+#include "game/island.h"
+#include "game/level.h"
+#include "game/particles.h"
+#include "game/pickups.h"
+#include "game/shots.h"
+#include "game/state.h"
+
+namespace levels {
+namespace {
+
+constexpr int kWorlds = 5;          // block positions tried: 0/4 to 4/4 of the travel
+constexpr int kNearBlock = 8 * CELL_SIZE;  // places this close to a block path try every position
+constexpr int kTimeout = 420;       // ticks: longer than a fall through the whole world
+constexpr uint32_t kAll = HERO_LEFT | HERO_RIGHT | HERO_UP | HERO_DOWN | HERO_JUMP | HERO_FIRE;
+
+struct Path {
+    int index;
+    int32_t x0, y0, x1, y1;  // start and far end of the block's travel
+};
+
+struct Spot {
+    float x, y;
+    bool climbing;
+    int world;  // -1 on the map; else the block position it stands on
+};
+
+// Air steering after a jump or a fall: keep the direction, let go at the top of the jump, or
+// hold up as well to catch ladders.
+enum class Air { Hold, ReleaseAtTop, HoldUp, Reverse };
+
+class Explorer {
+public:
+    Explorer() {
+        for (int i = 0; i < MAX_BLOCKS; ++i) {
+            const MovingBlock& b = Blocks[i];
+            if (b.active == 0 || b.dir > 7) continue;
+            const int32_t reach = b.speed * b.period;
+            paths_.push_back({i, b.x, b.y, b.x + BlockDirections[b.dir][0] * reach,
+                              b.y + BlockDirections[b.dir][1] * reach});
+        }
+    }
+
+    ReachResult Run();
+
+private:
+    void SetWorld(int w) {
+        for (const Path& p : paths_) {
+            MovingBlock& b = Blocks[p.index];
+            b.x = p.x0 + (p.x1 - p.x0) * (w < 0 ? 0 : w) / (kWorlds - 1);
+            b.y = p.y0 + (p.y1 - p.y0) * (w < 0 ? 0 : w) / (kWorlds - 1);
+            b.dx = b.dy = 0;
+        }
+    }
+    void Start(const Spot& p) {
+        Hero& h = Heroes[0];
+        h.x = p.x, h.y = p.y, h.vx = 0.0f, h.vy = 0.0f;
+        h.facingRight = 1;
+        h.walkPhase = 0.0f;
+        h.frame = p.climbing ? 3 : 0;
+        h.active = 1;
+        h.jumpTicks = 7;
+        h.groundTicks = p.climbing ? 0 : 4;
+        h.graceTicks = 0;
+        h.controls = p.climbing ? uint32_t{HERO_CLIMBING} : 0u;
+    }
+    static void Tick(uint32_t now) {
+        Hero& h = Heroes[0];
+        h.controls = (h.controls & (HERO_CLIMBING | HERO_DEAD)) | (h.controls & kAll) << 1 | now;
+        UpdateHeroes();
+        ++FrameCounter;
+    }
+    static bool MapSolid(float x, float y) {
+        const auto px = static_cast<uint16_t>(static_cast<int32_t>(x));
+        const auto py = static_cast<uint16_t>(static_cast<int32_t>(y));
+        return AttributeSolidAt(CellAttribute(CellAtPixel(px, py)), px % CELL_SIZE, py % CELL_SIZE);
+    }
+    bool NearBlocks(const Spot& p) const {
+        for (const Path& b : paths_) {
+            const MovingBlock& m = Blocks[b.index];
+            const int32_t left = std::min(b.x0, b.x1) - kNearBlock, right = std::max(b.x0, b.x1) + m.width * 16 + kNearBlock;
+            const int32_t top = std::min(b.y0, b.y1) - kNearBlock, bottom = std::max(b.y0, b.y1) + m.height * 16 + kNearBlock;
+            if (p.x >= left && p.x <= right && p.y >= top && p.y <= bottom) return true;
+        }
+        return false;
+    }
+    // The hero as it is now, as a place (standing or hanging), in world w.
+    Spot Here(int w) const {
+        const Hero& h = Heroes[0];
+        const bool climbing = (h.controls & HERO_CLIMBING) != 0;
+        const bool onMap = climbing || MapSolid(h.x - 4.0f, h.y) || MapSolid(h.x + 4.0f, h.y);
+        return {h.x, h.y, climbing, onMap ? -1 : w};
+    }
+    int Add(const Spot& p, int from);
+    void Simulate(int from, const Spot& p, int w, uint32_t run, int runTicks, bool jump, Air air,
+                  bool releaseAirborne);
+    void Climb(int from, const Spot& p, uint32_t dir);
+    void Centre(int from, const Spot& p);
+    void Ride(int from, const Spot& p);
+
+    std::vector<Path> paths_;
+    std::vector<Spot> places_;
+    std::vector<std::vector<int>> edges_;
+    std::unordered_map<uint64_t, int> index_;
+    std::deque<int> queue_;
+};
+
+int Explorer::Add(const Spot& p, int from) {
+    if (p.x < 0.0f || p.y < 0.0f || p.x >= WORLD_SIZE || p.y > WORLD_SIZE) return -1;  // out of the world
+    // Standing places an 8-pixel step apart; on ladders finer across (to tell a hero that fits
+    // through a hole from one that does not) and coarser up and down.
+    const auto x = static_cast<uint64_t>(static_cast<int32_t>(p.x) >> (p.climbing ? 1 : 3)) & 0xFFF;
+    const auto y = static_cast<uint64_t>(static_cast<int32_t>(p.y) >> (p.climbing ? 2 : 0)) & 0xFFF;
+    const uint64_t key = x | y << 12 | uint64_t{p.climbing} << 24 | static_cast<uint64_t>(p.world + 1) << 25;
+    auto it = index_.find(key);
+    int id;
+    if (it == index_.end()) {
+        id = static_cast<int>(places_.size());
+        index_.emplace(key, id);
+        places_.push_back(p);
+        edges_.emplace_back();
+        queue_.push_back(id);
+    } else {
+        id = it->second;
+    }
+    if (from >= 0) edges_[static_cast<size_t>(from)].push_back(id);
+    return id;
+}
+
+// One move from a place: run-up (run held for runTicks), an optional jump, then steering in the
+// air until the hero stands, hangs on a ladder, or time runs out.
+void Explorer::Simulate(int from, const Spot& p, int w, uint32_t run, int runTicks, bool jump, Air air,
+                        bool releaseAirborne) {
+    SetWorld(w);
+    Start(p);
+    const Hero& h = Heroes[0];
+    bool airborne = false, jumped = false;
+    float lastX = h.x;
+    int still = 0;
+    for (int t = 0; t < kTimeout; ++t) {
+        uint32_t now = 0;
+        if (!jumped && t < runTicks) {
+            now = run;
+        } else if (jump && !jumped) {
+            now = run | HERO_JUMP;
+            jumped = true;
+        } else if (airborne) {
+            const bool falling = h.vy >= 0.0f;
+            switch (air) {
+                case Air::Hold: now = releaseAirborne ? 0 : run; break;
+                case Air::ReleaseAtTop: now = falling ? 0 : run; break;
+                case Air::HoldUp: now = run | HERO_UP; break;
+                case Air::Reverse:
+                    now = !falling ? run : run == HERO_LEFT ? uint32_t{HERO_RIGHT} : run == HERO_RIGHT ? uint32_t{HERO_LEFT} : 0u;
+                    break;
+            }
+        } else {
+            now = jump ? 0 : run;  // a plain run goes on until it has gone a little way
+        }
+        Tick(now);
+        if (h.controls & HERO_CLIMBING) {
+            Add(Here(w), from);
+            return;
+        }
+        const bool onGround = h.groundTicks == 4 && h.vy == 0.0f;
+        if (!onGround) {
+            airborne = true;
+            continue;
+        }
+        if (airborne || (!jump && std::fabs(h.x - p.x) >= 8.0f)) {
+            Add(Here(w), from);
+            return;
+        }
+        still = std::fabs(h.x - lastX) < 0.01f ? still + 1 : 0;
+        lastX = h.x;
+        if (still > 6 && (!jump || jumped)) return;  // against a wall
+    }
+}
+
+// On a ladder: climb a cell's height up or down, or step off to one side.
+void Explorer::Climb(int from, const Spot& p, uint32_t dir) {
+    SetWorld(p.world);
+    Start(p);
+    const Hero& h = Heroes[0];
+    bool airborne = false;
+    for (int t = 0; t < kTimeout; ++t) {
+        Tick(airborne ? 0 : dir);
+        if (h.controls & HERO_CLIMBING) {
+            if (std::fabs(h.y - p.y) >= 16.0f || std::fabs(h.x - p.x) >= 16.0f) {
+                Add(Here(-1), from);
+                return;
+            }
+            if (t > 20 && std::fabs(h.y - p.y) < 0.5f && std::fabs(h.x - p.x) < 0.5f) return;  // blocked
+            if (t > 40) {
+                Add(Here(-1), from);
+                return;
+            }
+            continue;
+        }
+        const bool onGround = h.groundTicks == 4 && h.vy == 0.0f;
+        if (onGround) {
+            Add(Here(0), from);
+            return;
+        }
+        airborne = true;
+    }
+}
+
+// On a ladder: sidle to the middle of the ladder's cell, as a player does to climb through a hole.
+void Explorer::Centre(int from, const Spot& p) {
+    const float middle = static_cast<float>((static_cast<int32_t>(p.x) & ~15) + 8);
+    const int steps = static_cast<int>(std::fabs(middle - p.x));
+    if (steps == 0) return;
+    SetWorld(p.world);
+    Start(p);
+    for (int t = 0; t < steps; ++t) Tick(middle < p.x ? HERO_LEFT : HERO_RIGHT);
+    if (Heroes[0].controls & HERO_CLIMBING) Add(Here(-1), from);
+}
+
+// A hero standing on a block rides it to every other position of its travel where its body
+// is clear of the map (a real ride would have been pushed off by a wall on the way).
+void Explorer::Ride(int from, const Spot& p) {
+    SetWorld(p.world);
+    for (const Path& b : paths_) {
+        const MovingBlock& m = Blocks[b.index];
+        const int32_t rx = static_cast<int32_t>(p.x) - m.x, ry = static_cast<int32_t>(p.y) - m.y;
+        if (rx < -4 || ry < 0 || rx >= m.width * 16 + 4 || ry >= m.height * 16) continue;
+        for (int w = 0; w < kWorlds; ++w) {
+            if (w == p.world) continue;
+            const float x = p.x + static_cast<float>((b.x1 - b.x0) * (w - p.world) / (kWorlds - 1));
+            const float y = p.y + static_cast<float>((b.y1 - b.y0) * (w - p.world) / (kWorlds - 1));
+            bool clear = true;
+            for (const float dx : {-6.0f, 6.0f})
+                for (const float dy : {-10.0f, -6.0f}) clear = clear && !MapSolid(x + dx, y + dy);
+            for (const float dx : {-4.0f, 4.0f}) clear = clear && !MapSolid(x + dx, y - 16.0f);
+            if (clear) Add({x, y, false, w}, from);
+        }
+        return;
+    }
+}
+
+ReachResult Explorer::Run() {
+    ReachResult result;
+    if (Heroes[0].active == 0) return result;
+    // The start: the hero as spawned, left alone until it stands.
+    SetWorld(0);
+    Spot start = {Heroes[0].x, Heroes[0].y, false, -1};
+    Start(start);
+    for (int t = 0; t < kTimeout && !(Heroes[0].groundTicks == 4 && Heroes[0].vy == 0.0f); ++t) Tick(0);
+    if (Add(Here(0), -1) != 0) return result;
+
+    const uint32_t sides[2] = {HERO_LEFT, HERO_RIGHT};
+    while (!queue_.empty()) {
+        const int id = queue_.front();
+        queue_.pop_front();
+        const Spot p = places_[static_cast<size_t>(id)];
+        if (p.climbing) {
+            for (uint32_t dir : {uint32_t{HERO_UP}, uint32_t{HERO_DOWN}, uint32_t{HERO_LEFT}, uint32_t{HERO_RIGHT}}) Climb(id, p, dir);
+            Centre(id, p);
+            for (uint32_t run : {uint32_t{0}, uint32_t{HERO_LEFT}, uint32_t{HERO_RIGHT}})
+                for (Air air : {Air::Hold, Air::ReleaseAtTop}) Simulate(id, p, -1, run, 0, true, air, false);
+            continue;
+        }
+        if (p.world >= 0) Ride(id, p);
+        const int firstWorld = p.world >= 0 ? p.world : 0;
+        const int lastWorld = p.world >= 0 ? p.world : NearBlocks(p) ? kWorlds - 1 : 0;
+        for (int w = firstWorld; w <= lastWorld; ++w) {
+            if (w != firstWorld) {
+                // The blocks elsewhere on their travel: only the jumps that could meet them.
+                for (uint32_t run : sides)
+                    for (int runTicks : {0, 25})
+                        for (Air air : {Air::Hold, Air::HoldUp}) Simulate(id, p, w, run, runTicks, true, air, false);
+                Simulate(id, p, w, 0, 0, true, Air::Hold, false);
+                continue;
+            }
+            Simulate(id, p, w, HERO_UP, 1, false, Air::HoldUp, false);  // onto a ladder here
+            for (uint32_t run : sides) {
+                Simulate(id, p, w, run, 0, false, Air::Hold, false);
+                Simulate(id, p, w, run, 0, false, Air::Hold, true);
+                Simulate(id, p, w, run | HERO_UP, 0, false, Air::HoldUp, false);
+                for (int runTicks : {0, 10, 25})
+                    for (Air air : {Air::Hold, Air::ReleaseAtTop, Air::HoldUp, Air::Reverse})
+                        Simulate(id, p, w, run, runTicks, true, air, false);
+            }
+            Simulate(id, p, w, 0, 0, true, Air::Hold, false);
+            Simulate(id, p, w, 0, 0, true, Air::HoldUp, false);
+        }
+    }
+
+    // Places with no way back to the start.
+    std::vector<std::vector<int>> back(places_.size());
+    for (size_t i = 0; i < edges_.size(); ++i)
+        for (int to : edges_[i]) back[static_cast<size_t>(to)].push_back(static_cast<int>(i));
+    std::vector<bool> returns(places_.size(), false);
+    std::deque<int> todo{0};
+    returns[0] = true;
+    while (!todo.empty()) {
+        const int id = todo.front();
+        todo.pop_front();
+        for (int prev : back[static_cast<size_t>(id)])
+            if (!returns[static_cast<size_t>(prev)]) returns[static_cast<size_t>(prev)] = true, todo.push_back(prev);
+    }
+    for (size_t i = 0; i < places_.size(); ++i)
+        if (!returns[i])
+            result.traps.push_back({static_cast<int32_t>(places_[i].x), static_cast<int32_t>(places_[i].y)});
+    for (int32_t i = 0; i < MAX_GOLD; ++i)
+        if (Gold[i].kind != GOLD_FREE) result.missed.push_back(i);
+    result.places = static_cast<int32_t>(places_.size());
+    SetWorld(0);
+    return result;
+}
+
+}  // namespace
+
+void SpawnCells(const std::vector<uint16_t>& cells) {
+    BuildTileTables();
+    for (size_t i = 0; i < cells.size() && i < static_cast<size_t>(MAP_CELLS * MAP_CELLS); ++i) LevelMap[i] = cells[i];
+    ClearHeroes();
+    ClearGold();
+    ClearEnemies();
+    ClearParticles();
+    ClearShots();
+    FreeBlocks();
+    ClearBlocks();
+    SpawnObjects();
+}
+
+std::vector<std::string> ReachReport(const ReachResult& result) {
+    static const char* const kinds[4] = {"", "coin", "ammunition", "extra life"};
+    std::vector<std::string> lines;
+    const auto cell = [](int32_t x, int32_t y) {
+        return "column " + std::to_string(x / CELL_SIZE) + ", row " + std::to_string(y / CELL_SIZE);
+    };
+    lines.push_back("  reach      " + std::to_string(result.places) + " places tried; " +
+                    (result.missed.empty() ? "every pick-up reached" : std::to_string(result.missed.size()) + " pick-ups missed") +
+                    "; " + (result.traps.empty() ? "no place without a way back" : std::to_string(result.traps.size()) + " places without a way back"));
+    for (int32_t i : result.missed)
+        lines.push_back("    missed " + std::string(kinds[Gold[i].kind & 3]) + " at " + cell(Gold[i].x, Gold[i].y));
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const ReachPlace& t : result.traps) {
+        const std::pair<int32_t, int32_t> c{t.x / CELL_SIZE, (t.y - 1) / CELL_SIZE};
+        if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+    }
+    for (size_t i = 0; i < cells.size() && i < 12; ++i)
+        lines.push_back("    stuck at column " + std::to_string(cells[i].first) + ", row " + std::to_string(cells[i].second));
+    return lines;
+}
+
+ReachResult CheckReach() {
+    Explorer explorer;
+    return explorer.Run();
+}
+
+}  // namespace levels

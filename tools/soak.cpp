@@ -1,0 +1,265 @@
+// Soak run: many hours of virtual play through the whole program on the headless backend, with
+// random keys, printing the process's memory every virtual hour.
+//
+//   soak [--hours H] [--seed N] [--data DIR]
+//
+// The menus are steered so that play goes on: the title always takes START GAME (never EXIT),
+// the intro and the ending are skipped, the pause and the quit prompt are left again (the prompt
+// now and then with Y, back to the title). The islands are DIR/lvl1.dat to lvl5.dat when all
+// five are there, otherwise a set of generated test islands in a folder of the run's own.
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/play.h"
+#include "game/state.h"
+#include "input/keyboard.h"
+#include "platform/headless/headless.h"
+#include "screens/screens.h"
+#include "shell/app.h"
+#include "shell/scenes.h"
+#include "test_islands.h"
+
+namespace {
+
+constexpr uint32_t kFramesPerHour = 70 * 3600;
+
+long RssKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+long HeapKilobytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
+
+bool HasIslands(const std::string& dir) {
+    for (int i = 1; i <= 5; ++i)
+        if (!std::filesystem::exists(dir + "/lvl" + std::to_string(i) + ".dat")) return false;
+    return true;
+}
+
+// A folder with the built pictures, sounds and tunes and five generated islands.
+std::string MakeGeneratedFolder(const std::string& data) {
+    char pattern[] = "/tmp/zem_soak_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return "";
+    const std::string folder = pattern;
+    std::error_code ec;
+    for (const char* sub : {"gfx", "sfx", "mods"})
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(data + "/" + sub), folder + "/" + sub, ec);
+    testislands::Layout layouts[5];
+    layouts[1].coins = 4;
+    layouts[1].enemies = 8;
+    layouts[2].coins = 2;
+    layouts[2].blocks = 4;
+    layouts[3].coins = 2;  // far apart and hardly any enemy: this island often ends by time-out
+    layouts[3].coinStep = 60;
+    layouts[3].enemies = 1;
+    layouts[4].coins = 5;
+    layouts[4].enemies = 12;
+    for (int i = 0; i < 5; ++i) {
+        const std::string path = folder + "/lvl" + std::to_string(i + 1) + ".dat";
+        if (!testislands::WriteLevelFile(path, testislands::MakeIsland(uint32_t(i + 1), layouts[i]), MAP_CELLS * MAP_CELLS))
+            return "";
+    }
+    return folder;
+}
+
+// Plays like a restless player: keys held for random stretches, and the menus steered.
+class Player {
+public:
+    explicit Player(uint32_t seed) : dice_(seed) {}
+
+    void Frame(uint32_t frame) {
+        if (tapUntil_ != 0 && frame >= tapUntil_) {
+            headless::SetKey(tapKey_, false);
+            tapUntil_ = 0;
+        }
+        if (CurrentScene != SCENE_PLAY) ReleaseGameKeys();
+        if (frame < nextAction_ || tapUntil_ != 0) return;
+        switch (CurrentScene) {
+            case SCENE_TITLE:
+                Tap(frame, TitleSelection == 0 ? DIK_RETURN : DIK_UP);
+                nextAction_ = frame + 10;
+                break;
+            case SCENE_PLAY:
+                Play(frame);
+                break;
+            case SCENE_INTRO:
+            case SCENE_ENDING:
+                Tap(frame, DIK_SPACE);
+                nextAction_ = frame + 60;
+                break;
+            default:  // never chosen, but should a menu screen come up, leave it
+                Tap(frame, DIK_ESCAPE);
+                nextAction_ = frame + 60;
+                break;
+        }
+    }
+
+    uint32_t quits = 0;
+
+private:
+    void Tap(uint32_t frame, uint8_t key) {
+        headless::SetKey(key, true);
+        tapKey_ = key;
+        tapUntil_ = frame + 2;
+    }
+
+    void ReleaseGameKeys() {
+        if (held_ == 0) return;
+        for (uint8_t key : kGameKeys) headless::SetKey(key, false);
+        held_ = 0;
+    }
+
+    void Play(uint32_t frame) {
+        if (PlayState == PLAY_PAUSED) {
+            Tap(frame, DIK_P);
+            nextAction_ = frame + 20;
+            return;
+        }
+        if (PlayState == PLAY_QUIT_PROMPT) {
+            // One prompt in ten is answered Y: back to the title.
+            const bool yes = dice_.Below(10) == 0;
+            quits += yes;
+            Tap(frame, yes ? DIK_Y : DIK_N);
+            nextAction_ = frame + 20;
+            return;
+        }
+        const int roll = dice_.Below(2000);
+        if (roll < 4) {
+            ReleaseGameKeys();
+            Tap(frame, DIK_P);
+            nextAction_ = frame + 30 + uint32_t(dice_.Below(200));
+            return;
+        }
+        if (roll < 6) {
+            ReleaseGameKeys();
+            Tap(frame, DIK_ESCAPE);
+            nextAction_ = frame + 30 + uint32_t(dice_.Below(100));
+            return;
+        }
+        // A new set of held keys for 5 to 60 frames; right and left most often.
+        const int percent[6] = {35, 40, 25, 15, 20, 10};
+        held_ = 0;
+        for (int i = 0; i < 6; ++i) {
+            const bool down = dice_.Below(100) < percent[i];
+            headless::SetKey(kGameKeys[i], down);
+            held_ |= uint8_t(down) << i;
+        }
+        nextAction_ = frame + 5 + uint32_t(dice_.Below(56));
+    }
+
+    static constexpr uint8_t kGameKeys[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
+    testislands::Dice dice_;
+    uint32_t nextAction_ = 0;
+    uint32_t tapUntil_ = 0;
+    uint8_t tapKey_ = 0;
+    uint8_t held_ = 0;
+};
+
+// What happened, counted from the game's state after every frame.
+struct Tally {
+    uint32_t islandStarts = 0, islandsCompleted = 0, timeOuts = 0, livesLost = 0, gamesStarted = 0, titles = 0,
+             endings = 0;
+    int32_t scene = -1, islandIndex = 0, lives = 0, frameCounter = 0;
+    bool timeUp = false;
+
+    void Frame() {
+        if (CurrentScene != scene) {
+            if (CurrentScene == SCENE_TITLE) ++titles;
+            if (CurrentScene == SCENE_ENDING) ++endings;
+            if (CurrentScene == SCENE_PLAY) ++gamesStarted, ++islandStarts;
+        } else if (CurrentScene == SCENE_PLAY) {
+            if (FrameCounter < frameCounter) ++islandStarts;
+            if (IslandIndex > islandIndex) ++islandsCompleted;
+            if (LivesLeft < lives) livesLost += uint32_t(lives - LivesLeft);
+            if ((PlayStatus & STATUS_TIME_UP) && !timeUp) ++timeOuts;
+        }
+        timeUp = CurrentScene == SCENE_PLAY && (PlayStatus & STATUS_TIME_UP) != 0;
+        scene = CurrentScene;
+        islandIndex = IslandIndex;
+        lives = LivesLeft;
+        frameCounter = FrameCounter;
+    }
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: soak [--hours H] [--seed N] [--data DIR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t hours = 24;
+    uint32_t seed = 1;
+    std::string data = ZEM_DATA_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const std::string value = argv[++i];
+        if (arg == "--hours") hours = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (arg == "--seed") seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (arg == "--data") data = value;
+        else return Usage();
+    }
+    if (hours == 0) return Usage();
+
+    std::string folder = data;
+    std::string generated;
+    if (HasIslands(data)) {
+        std::printf("islands: the level files in %s\n", data.c_str());
+    } else {
+        generated = folder = MakeGeneratedFolder(data);
+        if (folder.empty()) {
+            std::fprintf(stderr, "soak: cannot make a folder of test islands\n");
+            return 1;
+        }
+        std::printf("islands: no lvl1.dat to lvl5.dat in %s; five generated test islands in %s\n", data.c_str(),
+                    folder.c_str());
+    }
+    if (chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "soak: cannot enter %s\n", folder.c_str());
+        return 1;
+    }
+
+    headless::Reset();
+    Player player(seed);
+    Tally tally;
+    const auto start = std::chrono::steady_clock::now();
+    std::printf("%5s %10s %9s %9s %8s %8s %8s %8s %8s %8s %8s\n", "hour", "frames", "rss_kB", "heap_kB", "islands",
+                "complete", "timeouts", "lives", "titles", "endings", "real_s");
+    headless::SetFrameHook([&](uint32_t frame) {
+        tally.Frame();
+        player.Frame(frame);
+        if (frame % kFramesPerHour != 0) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%5u %10u %9ld %9ld %8u %8u %8u %8u %8u %8u %8.1f\n", frame / kFramesPerHour, frame,
+                    RssKilobytes(), HeapKilobytes(), tally.islandStarts, tally.islandsCompleted, tally.timeOuts,
+                    tally.livesLost, tally.titles, tally.endings, seconds);
+        std::fflush(stdout);
+    });
+    headless::SetFrameLimit(hours * kFramesPerHour);
+    const int status = ZemMain();
+    std::printf("exit status %d after %u frames; games %u, quits by Y %u\n", status, headless::PresentedFrames(),
+                tally.gamesStarted, player.quits);
+    if (!generated.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(generated, ec);
+    }
+    return status;
+}

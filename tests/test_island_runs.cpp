@@ -50,13 +50,15 @@ TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
     ASSERT_GT(GoldTotal, 0);
 
     size_t next = 0;  // the next recorded position
+    int32_t lives = LivesLeft;
     int32_t lastCoinTick = -1, timeLeftAtLastCoin = 0;
     for (size_t t = 0; t < run.keys.size(); ++t) {
         ASSERT_EQ(IslandIndex, island - 1) << "the island was left before the run's end, on tick " << t - 1;
         route::HoldKeys(run.keys[t]);
         Pass();
         const Hero& h = Heroes[0];
-        ASSERT_EQ(LivesLeft, 3) << "a life lost on tick " << t;
+        ASSERT_GE(LivesLeft, lives) << "a life lost on tick " << t;  // extra lives may be picked up
+        lives = LivesLeft;
         ASSERT_FALSE(h.controls & HERO_DEAD) << "the hero died on tick " << t;
         if (next < run.checkpoints.size() && run.checkpoints[next].tick == static_cast<int32_t>(t)) {
             const route::Checkpoint& c = run.checkpoints[next++];

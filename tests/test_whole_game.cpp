@@ -38,6 +38,7 @@ struct Player {
     size_t tick = 0;          // its next tick
     int islandsPlayed = 0;
     bool livesKept = true;
+    int32_t lives = 3;  // as START GAME gives them; extra lives may be picked up
     bool endingSeen = false, backAtTitle = false;
     int32_t scene = -1;
     uint32_t sceneFrames = 0;  // frames presented in the present scene
@@ -57,7 +58,8 @@ struct Player {
             if (shown == kFirstViewTick) shots["whole-island" + std::to_string(feeding + 1)] = TakeShot();
             if (feeding + 1 == kHudIsland && shown == static_cast<int32_t>(run.keys.size() / 2))
                 shots["whole-hud"] = TakeShot();
-            if (LivesLeft < 3) livesKept = false;
+            if (LivesLeft < lives) livesKept = false;
+            lives = LivesLeft;
             if (tick < run.keys.size()) {
                 route::HoldKeys(run.keys[tick++]);
                 return;

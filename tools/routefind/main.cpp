@@ -183,7 +183,10 @@ int main(int argc, char** argv) {
             route::Run partial;
             partial.island = island;
             partial.keys = result.keys;
+            partial.keys.insert(partial.keys.end(), result.nearestWay.begin(), result.nearestWay.end());
             partial.notes.push_back("As far as the search went: " + result.problem);
+            partial.notes.push_back("The last " + std::to_string(result.nearestWay.size()) +
+                                    " ticks lead to the place the search came nearest.");
             if (partial.keys.empty()) partial.keys.push_back(0);
             route::SaveRun(out + ".partial", partial);
         }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <queue>
 #include <unordered_map>
+#include <utility>
 
 #include "game/blocks.h"
 #include "game/enemies.h"
@@ -150,6 +151,9 @@ int Play(uint8_t macro, const std::function<bool()>& goal, int64_t& simulated) {
 }
 
 struct LegSearch {
+    LegSearch(const SearchOptions& o, std::function<bool()> g, std::function<double()> h)
+        : options(o), goal(std::move(g)), costToGo(std::move(h)) {}
+
     const SearchOptions& options;
     std::function<bool()> goal;
     std::function<double()> costToGo;
@@ -157,6 +161,7 @@ struct LegSearch {
     int64_t simulated = 0;
     double bestH = 1e30;
     float bestX = 0, bestY = 0;
+    std::vector<uint8_t> bestWay;  // on failure: the keys to the expanded state nearest the goal
 
     // Searches from the world's present state; on success the world is at the goal and the keys
     // of the way are appended.
@@ -169,6 +174,8 @@ struct LegSearch {
         if (goal()) return true;
         done.push_back({-1, 0, 0, start});
         int goalRecord = -1;
+        double nearest = 1e30;
+        int nearestRecord = 0;
         const auto grow = [&](int from) {
             for (uint8_t m = 0; m < M_COUNT; ++m) {
                 Restore(done[static_cast<size_t>(from)].state);
@@ -203,20 +210,27 @@ struct LegSearch {
             if (Play(o.macro, goal, simulated) != kMacros[o.macro].length) continue;
             Expanded e{o.parent, o.macro, kMacros[o.macro].length, {}};
             Save(e.state);
+            const double h = costToGo();
+            if (h < nearest) nearest = h, nearestRecord = static_cast<int>(done.size());
             done.push_back(std::move(e));
             grow(static_cast<int>(done.size()) - 1);
         }
+        const auto wayTo = [&done](int record) {
+            std::vector<uint8_t> way;
+            for (int r = record; r > 0; r = done[static_cast<size_t>(r)].parent) {
+                const Expanded& e = done[static_cast<size_t>(r)];
+                const Macro& m = kMacros[e.macro];
+                for (int t = e.ticks - 1; t >= 0; --t) way.push_back(t == 0 ? m.first : m.rest);
+            }
+            return std::vector<uint8_t>(way.rbegin(), way.rend());
+        };
         if (goalRecord < 0) {
+            bestWay = wayTo(nearestRecord);
             Restore(start);
             return false;
         }
-        std::vector<uint8_t> way;
-        for (int r = goalRecord; r > 0; r = done[static_cast<size_t>(r)].parent) {
-            const Expanded& e = done[static_cast<size_t>(r)];
-            const Macro& m = kMacros[e.macro];
-            for (int t = e.ticks - 1; t >= 0; --t) way.push_back(t == 0 ? m.first : m.rest);
-        }
-        keys.insert(keys.end(), way.rbegin(), way.rend());
+        const std::vector<uint8_t> way = wayTo(goalRecord);
+        keys.insert(keys.end(), way.begin(), way.end());
         Restore(done[static_cast<size_t>(goalRecord)].state);
         return true;
     }
@@ -364,6 +378,7 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
                 break;
             }
             if (alt == k && result.problem.empty()) {
+                result.nearestWay = leg.bestWay;
                 char why[200];
                 std::snprintf(why, sizeof why,
                               "coin at cell (%d, %d) not reached from the hero at (%.0f, %.0f) (closest: %.0f, %.0f)",

@@ -27,6 +27,7 @@ struct RouteResult {
     bool solved = false;
     std::string problem;           // where and why the search gave up
     std::vector<uint8_t> keys;     // per tick from the island's first playing tick
+    std::vector<uint8_t> nearestWay;  // unsolved: from the keys' end to the nearest the search came
     std::vector<Leg> legs;
     int64_t ticksSimulated = 0;
     int32_t lastCoinTick = -1;     // tick on which the last coin was taken

@@ -11,7 +11,7 @@
 namespace route {
 
 struct SearchOptions {
-    int64_t expansionsPerLeg = 250000; // search states tried for one coin before giving up on it
+    int64_t expansionsPerLeg = 1000000;  // search states tried for one coin before giving up on it
     double greed = 2.0;                // weight of the cost-to-go against the ticks spent
     int32_t tailTicks = 300;           // ticks to live through after the last coin
     bool verbose = false;

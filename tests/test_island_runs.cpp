@@ -76,6 +76,7 @@ TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
     EXPECT_GE(timeLeftAtLastCoin, kMinTimeLeft) << "the last coin was taken on tick " << lastCoinTick;
     EXPECT_EQ(IslandIndex, island) << "the island was not completed on the run's last tick";
     EXPECT_EQ(NextScene, island == ISLAND_COUNT ? SCENE_ENDING : SCENE_RESTART);
+    Pass();  // the play scene's leave call, which frees the island's blocks
 }
 
 INSTANTIATE_TEST_SUITE_P(Islands, IslandRun, ::testing::Range(1, ISLAND_COUNT + 1),

@@ -51,7 +51,9 @@ View BusiestView() {
                 for (const Enemy& e : Enemies)
                     v.enemies += e.hitPoints != 0 && InView(static_cast<int32_t>(e.x), static_cast<int32_t>(e.y), cx, cy);
                 for (const GoldPiece& g : Gold) v.pickups += g.kind != GOLD_FREE && InView(g.x, g.y, cx, cy);
-                if (v.Total() > best.Total()) best = v;
+                // Among equally full views (a screen of rock draws every tile), the liveliest.
+                const int objects = v.enemies + v.pickups, bestObjects = best.enemies + best.pickups;
+                if (v.Total() > best.Total() || (v.Total() == best.Total() && objects > bestObjects)) best = v;
             }
         }
         route::StopWorld();

@@ -236,20 +236,6 @@ struct LegSearch {
     }
 };
 
-// Enemies of one hit point near the hero, worth a shot each: a flyer that follows the hero or a
-// crawler in its way costs one shot, and the search's states shrink once it is gone.
-double Threat() {
-    constexpr double kTicksPerThreat = 60.0;
-    const Hero& h = Heroes[0];
-    const Layout& l = WorldLayout();
-    double threat = 0.0;
-    for (int i = 0; i < l.enemies; ++i) {
-        const Enemy& e = Enemies[i];
-        if (e.hitPoints == 1 && std::fabs(e.x - h.x) < 160.0f && std::fabs(e.y - h.y) < 96.0f) threat += kTicksPerThreat;
-    }
-    return threat;
-}
-
 // No enemy close enough to touch the hero before it can move away: a leg ends only in such a
 // place, so that the next one does not start in a corner with no way out.
 bool Safe() {
@@ -375,10 +361,9 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
                           [&field, tx, ty] {
                               const int c = BodyCell(Heroes[0]);
                               const int32_t v = c < 0 ? kUnknown : field[static_cast<size_t>(c)];
-                              const double threat = Threat();
-                              if (v < kUnknown) return static_cast<double>(v) + threat;
+                              if (v < kUnknown) return static_cast<double>(v);
                               const Hero& h = Heroes[0];
-                              return 2000.0 + std::hypot(h.x - tx, h.y - 8.0f - ty) / 2.0 + threat;
+                              return 2000.0 + std::hypot(h.x - tx, h.y - 8.0f - ty) / 2.0;
                           }};
             const int32_t before = TicksPlayed();
             reached = leg.Run(result.keys);

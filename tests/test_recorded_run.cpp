@@ -12,58 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "imageformats.h"
 #include "platform/headless/headless.h"
-#include "game/options.h"
+#include "reference_shots.h"
 #include "shell/app.h"
 
 namespace {
 
-struct Shot {
-    std::vector<uint8_t> pixels;  // 320 x 200 indices
-    std::vector<uint8_t> palette;  // 256 x 3 shown colours
-};
-
-Shot TakeShot() {
-    Shot s;
-    s.pixels.assign(headless::FrontPixels(), headless::FrontPixels() + 320 * 200);
-    const uint8_t* p = headless::HardwarePalette();
-    for (int i = 0; i < 256; ++i) s.palette.insert(s.palette.end(), {p[i * 4], p[i * 4 + 1], p[i * 4 + 2]});
-    return s;
-}
-
-// An 8-bit BMP with the shown colours as its colour table: any image viewer opens the references.
-bool WriteShot(const std::string& path, const Shot& s) {
-    PaletteRgb rgb{};
-    std::copy(s.palette.begin(), s.palette.end(), rgb.begin());
-    return WriteFileBytes(path, EncodeBmp8(320, 200, s.pixels, rgb));
-}
-
-bool ReadShot(const std::string& path, Shot& s) {
-    std::vector<uint8_t> bytes;
-    PaletteRgb rgb{};
-    int32_t width = 0, height = 0;
-    if (!ReadFileBytes(path, bytes) ||
-        !DecodeBmp8(bytes.data(), bytes.size(), &width, &height, s.pixels, rgb, nullptr)) {
-        return false;
-    }
-    s.palette.assign(rgb.begin(), rgb.end());
-    return width == 320 && height == 200;
-}
-
-void SavePng(const std::string& path, const Shot& s) {
-    std::vector<uint8_t> rgb;
-    for (uint8_t i : s.pixels) rgb.insert(rgb.end(), {s.palette[i * 3], s.palette[i * 3 + 1], s.palette[i * 3 + 2]});
-    headless::WritePng(path, 320, 200, rgb);
-}
+using namespace refshots;
 
 TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
     headless::Reset();
-    const OptionRow defaults[5] = {{"SFX VOL:", 100, 0, 100, 5}, {"MUS VOL:", 100, 0, 100, 5},
-                                   {"BRIGHTNESS:", 100, 0, 200, 5}, {"INVERT CTRL/ALT:", 0, 0, 1, 1},
-                                   {"FRAME RATE:", 0, 0, 130, 10}};
-    for (int i = 0; i < 5; ++i) OptionTable[i] = defaults[i];
+    ResetOptions();
 
     std::vector<headless::KeyEvent> script;
     auto tap = [&](uint32_t frame, uint8_t key) {
@@ -114,15 +74,7 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
             ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
             continue;
         }
-        Shot want;
-        ASSERT_TRUE(ReadShot(refDir + name + ".bmp", want)) << "missing reference " << name;
-        int differing = 0;
-        for (size_t i = 0; i < got.pixels.size(); ++i) {
-            differing += want.palette[want.pixels[i] * 3] != got.palette[got.pixels[i] * 3] ||
-                         want.palette[want.pixels[i] * 3 + 1] != got.palette[got.pixels[i] * 3 + 1] ||
-                         want.palette[want.pixels[i] * 3 + 2] != got.palette[got.pixels[i] * 3 + 2];
-        }
-        EXPECT_EQ(differing, 0) << name << " at frame " << frame << " differs from its reference";
+        ExpectMatchesReference(refDir + name + ".bmp", got, name + " at frame " + std::to_string(frame));
     }
 }
 

@@ -1,0 +1,38 @@
+// Run files: the keys held on each tick of an island, run-length coded, with the hero's position
+// recorded after chosen ticks so that a replay can say where it left the path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace route {
+
+// Key bits, in the order of their letters in a run file.
+enum : uint8_t { KEY_LEFT = 1, KEY_RIGHT = 2, KEY_UP = 4, KEY_DOWN = 8, KEY_JUMP = 16, KEY_FIRE = 32 };
+constexpr char kKeyLetters[] = "LRUDJF";
+
+struct Checkpoint {
+    int32_t tick;  // after this tick (0 is the island's first playing tick)
+    float x, y;    // the hero's feet
+};
+
+struct Run {
+    int island = 0;                // 1 to 5
+    std::vector<uint8_t> keys;     // one entry per tick
+    std::vector<Checkpoint> checkpoints;
+    std::vector<std::string> notes;  // comment lines kept at the top
+};
+
+// "RJ", "-" for no key.
+std::string KeyText(uint8_t keys);
+// Parses the letters of KeyText; false on anything else.
+bool ParseKeys(const std::string& text, uint8_t& keys);
+
+std::string FormatRun(const Run& run);
+// Reads a run file's text; on failure returns false with the line and the reason in error.
+bool ParseRun(const std::string& text, Run& run, std::string& error);
+bool LoadRun(const std::string& path, Run& run, std::string& error);
+bool SaveRun(const std::string& path, const Run& run);
+
+}  // namespace route

@@ -1,0 +1,59 @@
+// The island's world as the route finder sees it: a compact copy of the game's tables and
+// counters, and one game tick of the real updates with no drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runfile.h"
+
+namespace route {
+
+// Starts the game on the headless backend in a scratch folder holding the data of dataDir and
+// the given level file as island `island` (1 to 5), and plays the island's set-up frame. Returns
+// an error text, or an empty one.
+std::string StartWorld(const std::string& dataDir, const std::string& levelFile, int island, int lives);
+void StopWorld();
+// Takes the play scene's world as it stands, just after an island's set-up frame, as the start
+// (for a game started by other means, as the tests do).
+void AdoptWorld();
+
+// Slots of the tables an island can use: enemies and pick-ups never spawn after the start, and
+// shots take the lowest free slot, so only the first few records ever change.
+struct Layout {
+    int enemies = 0;  // enemy records in use at the start
+    int gold = 0;     // pick-up records in use at the start
+    int blocks = 0;   // active blocks
+    std::vector<uint8_t> goldKinds;  // kind of each record at the start
+};
+const Layout& WorldLayout();
+
+// Everything a game tick reads or changes (particles, banner and camera excepted: nothing in play
+// reads them).
+struct Snapshot {
+    std::vector<uint8_t> bytes;
+};
+void Save(Snapshot& s);
+void Restore(const Snapshot& s);
+size_t SnapshotBytes();
+
+// Holds a run's keys on the headless keyboard from the next frame on (jump on left Ctrl and fire
+// on left Alt, the default controls), for replays through the real play scene.
+void HoldKeys(uint8_t keys);
+
+enum TickResult : uint32_t {
+    TICK_OK = 0,
+    TICK_HIT = 1,   // the hero lost a life or died
+};
+// One playing tick with the given keys held (KEY_* bits): the hero, enemies, shots and blocks, the
+// timer and the coin count; no camera, particles, banner or drawing.
+uint32_t Tick(uint8_t keys);
+// Ticks played since the island's first playing tick.
+int32_t TicksPlayed();
+
+// True once every coin is taken.
+bool AllCoinsTaken();
+int CoinsLeft();
+
+}  // namespace route

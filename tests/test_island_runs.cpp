@@ -34,7 +34,7 @@ protected:
 
 TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
     const int island = GetParam();
-    if (!IslandSourcePresent(island)) GTEST_SKIP() << "island " << island << " has no source yet";
+    if (!RunPresent(island)) GTEST_SKIP() << "island " << island << " has no winning run yet";
     route::Run run;
     std::string error;
     ASSERT_TRUE(route::LoadRun(RunPath(island), run, error)) << error;

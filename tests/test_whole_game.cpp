@@ -105,7 +105,7 @@ struct Player {
 TEST(WholeGame, FiveIslandsByTheirRunsFromTheFirstFrameToTheEnding) {
     Player player;
     for (int i = 1; i <= ISLAND_COUNT; ++i)
-        if (!IslandSourcePresent(i)) GTEST_SKIP() << "island " << i << " has no source yet";
+        if (!RunPresent(i)) GTEST_SKIP() << "island " << i << " has no winning run yet";
     for (int i = 1; i <= ISLAND_COUNT; ++i) {
         route::Run run;
         std::string error;

@@ -22,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "shell/scenes.h"
 #include "sim.h"
+#include "world_snapshot.h"
 
 namespace {
 
@@ -61,30 +62,6 @@ View BusiestView() {
     return best;
 }
 
-// The world's tables as they stand, put back before each measured frame so that every frame
-// shows the same view.
-struct Tables {
-    Hero heroes[MAX_HEROES];
-    Enemy enemies[MAX_ENEMIES];
-    GoldPiece gold[MAX_GOLD];
-    Shot shots[MAX_SHOTS];
-    MovingBlock blocks[MAX_BLOCKS];
-    void Save() {
-        std::memcpy(heroes, Heroes, sizeof heroes);
-        std::memcpy(enemies, Enemies, sizeof enemies);
-        std::memcpy(gold, Gold, sizeof gold);
-        std::memcpy(shots, Shots, sizeof shots);
-        std::memcpy(blocks, Blocks, sizeof blocks);
-    }
-    void Restore() const {
-        std::memcpy(Heroes, heroes, sizeof heroes);
-        std::memcpy(Enemies, enemies, sizeof enemies);
-        std::memcpy(Gold, gold, sizeof gold);
-        std::memcpy(Shots, shots, sizeof shots);
-        std::memcpy(Blocks, blocks, sizeof blocks);
-    }
-};
-
 void BM_BusiestPlayFrame(benchmark::State& state) {
     const View v = BusiestView();
     if (v.island == 0 || !route::StartWorld(ZEM_DATA_DIR, LevelPath(v.island), v.island, 3).empty()) {
@@ -97,12 +74,12 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
     h.x = static_cast<float>(v.cameraX + 160);
     h.y = static_cast<float>(v.cameraY + 140);
     h.graceTicks = 1 << 30;
-    Tables tables;
-    tables.Save();
+    CameraLead = 0;
+    TimeLeft = ISLAND_TIME;
+    World world;
+    world.Save();
     for (auto _ : state) {
-        tables.Restore();
-        CameraLead = 0;
-        TimeLeft = ISLAND_TIME;
+        world.Restore();
         RunFrame();
     }
     state.SetLabel("island " + std::to_string(v.island) + " at (" + std::to_string(v.cameraX) + ", " +

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelview: no sprites in %s/gfx/game.mss\n", data.c_str());
         return 1;
     }
+    AdFirstSprite = SheetSpriteCount;  // no intro sheet here: the whole sheet is the game's
     BuildSpinSprites();
     BuildTileTables();
     BuildMirroredSprites();

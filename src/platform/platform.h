@@ -104,7 +104,9 @@ void SetPalette(int first, int count, const PaletteColour* entries);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard: state indexed by the classic PC keyboard scan codes (1 Escape, 28 Return, 57 Space,
-// 200 Up, ...). Non-zero exactly while the key is held.
+// 200 Up, ...). Non-zero while the key is held, and at the first read after it went down even
+// when it was let go before that read. Gamepads plugged in feed the same state: each control
+// reads as the keys it stands for (key_state.h).
 
 bool OpenKeyboard();
 void ReadKeyboard(uint8_t state[256]);

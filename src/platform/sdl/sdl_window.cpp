@@ -75,6 +75,7 @@ void HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) ToggleFullScreen();
+            InputEvent(e);
             break;
         case SDL_SYSWMEVENT:
             // The server's own word on a size change, also when SDL believes it knew already.
@@ -88,6 +89,7 @@ void HandleEvent(const SDL_Event& e) {
             RepaintWindow();
             break;
         default:
+            InputEvent(e);
             break;
     }
 }
@@ -282,7 +284,7 @@ void CloseWindow() {
 const char* LastError() { return gLastError.c_str(); }
 
 bool PeekMessage(Message* out) {
-    // Pumping also keeps SDL's keyboard state current for ReadKeyboard.
+    // Pumping also keeps SDL's keyboard and pad states current for ReadKeyboard.
     PumpEvents();
     if (gQueue.empty()) return false;
     if (out != nullptr) *out = gQueue.front();

@@ -125,9 +125,9 @@ void ShutDown() {
     ShutdownInput();
 }
 
-int ZemMain() {
+int ZemMain(const plat::WindowOptions& window) {
     if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return 1;
-    if (!plat::OpenWindow("Zem's Loot")) {
+    if (!plat::OpenWindow("Zem's Loot", window)) {
         std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
         return 1;
     }

@@ -145,7 +145,7 @@ const uint8_t* HardwarePalette() { return reinterpret_cast<const uint8_t*>(S().p
 
 namespace plat {
 
-bool OpenWindow(const char*) {
+bool OpenWindow(const char*, const WindowOptions&) {
     S().windowOpen = true;
     return true;
 }

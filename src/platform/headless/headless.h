@@ -54,8 +54,10 @@ bool SaveCapturedWav(const std::string& path);
 }  // namespace headless
 
 namespace headless {
-// Writes an RGB image (width x height x 3, top row first) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// Writes an RGB image (width x height x 3, top row first) as a PNG file; with 4 channels, an
+// RGBA image.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              int channels = 3);
 }  // namespace headless
 
 namespace headless {

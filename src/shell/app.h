@@ -13,6 +13,8 @@ extern bool KeepRunning;
 // status (0 after a normal quit, 1 when there is no display or a data file is missing or bad).
 // The data folder is the current folder.
 int ZemMain(const plat::WindowOptions& window = plat::WindowOptions{});
+// Once the window is open: the scene machine before its first scene, every module started.
+void StartShell();
 uint32_t WindowProc(uint32_t message, uint32_t wParam);
 void StartUp();
 void ShutDown();

@@ -178,13 +178,7 @@ protected:
         ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
         ASSERT_EQ(ReportMissingDataFiles(), 0);
         ASSERT_TRUE(plat::OpenWindow("Zem's Loot test")) << plat::LastError();
-        SceneFirstFrame = SceneRunning = false;
-        CurrentScene = SCENE_NONE;
-        SceneSwitchPending = true;
-        KeepRunning = true;
-        AppActive = true;
-        StartUp();
-        ShellStarted = true;
+        StartShell();
     }
     void TearDown() override {
         ShutDown();

@@ -2,7 +2,7 @@
 # The build installed into a temporary prefix, as a player's machine would have it, and the
 # installed program started from there:
 #   install_check.sh CMAKE BUILD_DIR VERSION APP_ID ICON_SIZE...
-# Checks the installed files, the program's --version and a bad option, then plays a couple of
+# Checks the installed files, the program's --version and a bad option, then plays a few
 # seconds on SDL's display-less drivers (a SIGTERM ends it the way closing the window does).
 set -euo pipefail
 cmake=$1 build=$2 version=$3 id=$4
@@ -37,6 +37,6 @@ status=0
 # From another folder, with no data beside the installed program: the installed data is used.
 cd "$prefix"
 status=0
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM -k 5 2 "$game" || status=$?
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM -k 5 3 "$game" || status=$?
 [ "$status" -eq 0 ] || fail "the installed game ended with status $status"
 echo "installed and started from $prefix"

@@ -6,8 +6,9 @@ set(ZEM_GFX_DIR ${ZEM_DATA_DIR}/gfx)
 add_executable(artbuild
   tools/artbuild/artbuild.cpp tools/artbuild/art.cpp tools/artbuild/draw.cpp
   tools/artbuild/creatures.cpp tools/artbuild/tiles.cpp tools/artbuild/font.cpp
-  tools/artbuild/backdrop.cpp tools/artbuild/intro.cpp)
-target_link_libraries(artbuild PRIVATE zem_imageformats)
+  tools/artbuild/backdrop.cpp tools/artbuild/intro.cpp tools/artbuild/icon.cpp)
+# The headless backend's PNG writer makes the desktop icons.
+target_link_libraries(artbuild PRIVATE zem_imageformats zem_platform_headless)
 target_include_directories(artbuild PRIVATE src)
 
 file(GLOB_RECURSE ZEM_ART_SOURCES CONFIGURE_DEPENDS ${ZEM_ART_DIR}/*.txt)

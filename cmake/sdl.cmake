@@ -11,6 +11,16 @@ if(SDL2_FOUND)
       GTest::gtest GTest::gtest_main)
     gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 60)
 
+    # Pads and taps through SDL's own virtual pads on its display-less driver: the backend, then
+    # the whole game from the built data.
+    add_executable(sdl_game_tests tests/sdl/test_sdl_gamepad.cpp)
+    target_link_libraries(sdl_game_tests PRIVATE
+      -Wl,--start-group zem_core zem_platform_sdl zem_platform_common -Wl,--end-group SDL2::SDL2
+      GTest::gtest GTest::gtest_main)
+    target_compile_definitions(sdl_game_tests PRIVATE ZEM_DATA_DIR="${ZEM_DATA_DIR}")
+    add_dependencies(sdl_game_tests art_data sound_data level_data)
+    gtest_discover_tests(sdl_game_tests DISCOVERY_TIMEOUT 60)
+
     # The window on an Xvfb of its own (skipped without one); needs the X library's headers.
     find_package(X11 QUIET)
     if(X11_FOUND)

@@ -14,13 +14,7 @@ namespace scenes {
 // The program as the entry function starts it, on a fresh headless machine, before its first pass.
 inline void StartProgram() {
     headless::Reset();
-    SceneFirstFrame = SceneRunning = false;
-    CurrentScene = SCENE_NONE;
-    SceneSwitchPending = true;
-    KeepRunning = true;
-    AppActive = true;
-    StartUp();
-    ShellStarted = true;
+    StartShell();
 }
 
 inline void StopProgram() {

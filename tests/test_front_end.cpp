@@ -96,6 +96,19 @@ TEST_F(FrontEndTest, MenuMovesWithSoundButNotPastItsEnds) {
     EXPECT_EQ(TitleSelection, 2);
 }
 
+TEST_F(FrontEndTest, KeyTappedBetweenTwoFramesMovesTheMenu) {
+    ToTitle();
+    headless::SetKey(DIK_DOWN, true);
+    headless::SetKey(DIK_DOWN, false);
+    Pass();
+    EXPECT_EQ(TitleSelection, 1);
+    Pass();
+    headless::SetKey(DIK_DOWN, true);
+    headless::SetKey(DIK_DOWN, false);
+    Pass();
+    EXPECT_EQ(TitleSelection, 2);
+}
+
 TEST_F(FrontEndTest, EscapeGoesToExitThenEndsTheProgramAfterTheLeaveCall) {
     ToTitle();
     SceneFunction saved = SceneTable[SCENE_TITLE];

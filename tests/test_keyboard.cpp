@@ -1,5 +1,7 @@
-// Key state polling and the ButtonHistory press detection.
+// Key state polling, taps shorter than a frame and the ButtonHistory press detection.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
@@ -24,6 +26,28 @@ TEST_F(KeyboardTest, PollReadsHeldKeysByScanCode) {
     headless::SetKey(DIK_RCONTROL, false);
     PollKeyboard();
     EXPECT_EQ(KeyState[DIK_RCONTROL], 0);
+}
+
+TEST_F(KeyboardTest, KeyPressedSinceTheLastReadReadsHeldOnce) {
+    // What happens to Space between two reads, and whether the read after shows it held.
+    const struct {
+        std::vector<bool> changes;
+        bool held;
+    } reads[] = {
+        {{true, false}, true},         // a tap between two frames
+        {{}, false},                   // and gone at the next
+        {{true}, true},
+        {{false}, false},              // held before, let go: no press since
+        {{true, false, true}, true},
+        {{false, true, false}, true},  // let go, tapped again
+        {{}, false},
+    };
+    for (size_t i = 0; i < sizeof reads / sizeof reads[0]; ++i) {
+        for (bool down : reads[i].changes) headless::SetKey(DIK_SPACE, down);
+        PollKeyboard();
+        EXPECT_EQ(KeyState[DIK_SPACE] != 0, reads[i].held) << "read " << i;
+        EXPECT_EQ(KeyState[DIK_RETURN], 0);
+    }
 }
 
 TEST_F(KeyboardTest, WithoutKeyboardEveryKeyReadsUp) {

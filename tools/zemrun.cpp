@@ -1,10 +1,11 @@
 // Runs the game on the headless backend from a key script, saving screens and the sound heard.
 //
 //   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--shot FRAME:FILE.png]...
-//          [--wav FILE.wav]
+//          [--scale N] [--wav FILE.wav]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
-// The run ends when the game quits or after N presented frames (default 2000).
+// The run ends when the game quits or after N presented frames (default 2000). Screens are
+// saved N times as large with --scale (1 to 8), each page pixel a square.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,8 +23,23 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... "
-                 "[--shot FRAME:FILE.png]... [--wav FILE.wav]\n");
+                 "[--shot FRAME:FILE.png]... [--scale N] [--wav FILE.wav]\n");
     return 2;
+}
+
+bool SaveScreen(const std::string& path, int scale) {
+    if (scale == 1) return headless::SaveFrontPng(path);
+    std::vector<uint8_t> page;
+    headless::FrontRgb(page);
+    std::vector<uint8_t> big;
+    big.reserve(page.size() * size_t(scale * scale));
+    for (int y = 0; y < 200 * scale; ++y) {
+        for (int x = 0; x < 320 * scale; ++x) {
+            const uint8_t* p = &page[(size_t(y / scale) * 320 + size_t(x / scale)) * 3];
+            big.insert(big.end(), p, p + 3);
+        }
+    }
+    return headless::WritePng(path, 320 * scale, 200 * scale, big);
 }
 
 }  // namespace
@@ -32,6 +48,7 @@ int main(int argc, char** argv) {
     std::string data = ".";
     std::string wav;
     uint32_t frames = 2000;
+    int scale = 1;
     std::vector<headless::KeyEvent> keys;
     std::map<uint32_t, std::vector<std::string>> shots;
     for (int i = 1; i < argc; ++i) {
@@ -42,6 +59,9 @@ int main(int argc, char** argv) {
             data = value;
         } else if (arg == "--frames") {
             frames = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (arg == "--scale") {
+            scale = std::atoi(value.c_str());
+            if (scale < 1 || scale > 8) return Usage();
         } else if (arg == "--wav") {
             wav = value;
         } else if (arg == "--key") {
@@ -69,7 +89,7 @@ int main(int argc, char** argv) {
         auto it = shots.find(frame);
         if (it == shots.end()) return;
         for (const std::string& path : it->second) {
-            if (!headless::SaveFrontPng(path)) std::fprintf(stderr, "zemrun: cannot write %s\n", path.c_str());
+            if (!SaveScreen(path, scale)) std::fprintf(stderr, "zemrun: cannot write %s\n", path.c_str());
         }
     });
     if (!wav.empty()) headless::StartAudioCapture();

@@ -27,9 +27,19 @@ struct Message {
     uint32_t wParam = 0;
 };
 
+// How the window starts: in full screen, or as a window of width x height (0 x 0: the default
+// size, which fits the desktop). A window is never smaller than the smallest size below.
+struct WindowOptions {
+    bool fullScreen = false;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+constexpr int32_t kSmallestWindowWidth = 320;
+constexpr int32_t kSmallestWindowHeight = 240;
+
 // Creates the program's window. Returns false (with the reason in LastError()) when there is no
 // display to open a window on.
-bool OpenWindow(const char* title);
+bool OpenWindow(const char* title, const WindowOptions& options = WindowOptions{});
 void CloseWindow();                       // releases the window (at exit)
 const char* LastError();
 
@@ -104,7 +114,9 @@ void SetPalette(int first, int count, const PaletteColour* entries);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard: state indexed by the classic PC keyboard scan codes (1 Escape, 28 Return, 57 Space,
-// 200 Up, ...). Non-zero exactly while the key is held.
+// 200 Up, ...). Non-zero while the key is held, and at the first read after it went down even
+// when it was let go before that read. Gamepads plugged in feed the same state: each control
+// reads as the keys it stands for (key_state.h).
 
 bool OpenKeyboard();
 void ReadKeyboard(uint8_t state[256]);

@@ -125,22 +125,24 @@ void ShutDown() {
     ShutdownInput();
 }
 
-int ZemMain() {
-    if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return 1;
-    if (!plat::OpenWindow("Zem's Loot")) {
-        std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
-        return 1;
-    }
+void StartShell() {
     AppActive = true;
-
     SceneFirstFrame = false;
     SceneRunning = false;
     CurrentScene = SCENE_NONE;
     SceneSwitchPending = true;
     KeepRunning = true;
-
     StartUp();
     ShellStarted = true;
+}
+
+int ZemMain(const plat::WindowOptions& window) {
+    if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return 1;
+    if (!plat::OpenWindow("Zem's Loot", window)) {
+        std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
+        return 1;
+    }
+    StartShell();
 
     uint32_t exitCode = 0;
     for (;;) {

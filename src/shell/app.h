@@ -11,7 +11,10 @@ extern bool KeepRunning;
 
 // The entry function: runs the program from window creation to shut-down and returns the exit
 // status (0 after a normal quit, 1 when there is no display or a data file is missing or bad).
-int ZemMain();
+// The data folder is the current folder.
+int ZemMain(const plat::WindowOptions& window = plat::WindowOptions{});
+// Once the window is open: the scene machine before its first scene, every module started.
+void StartShell();
 uint32_t WindowProc(uint32_t message, uint32_t wParam);
 void StartUp();
 void ShutDown();

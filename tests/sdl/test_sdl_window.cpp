@@ -220,6 +220,35 @@ TEST(SdlWindowOnXvfb, NoGraphicsCardMeansTheWindowSurfaceWithoutLoadingOpenGl) {
     });
 }
 
+TEST(SdlWindowOnXvfb, StartsAtTheAskedSizeOrInFullScreen) {
+    const struct {
+        plat::WindowOptions options;
+        int width, height;
+        bool fullScreen;
+    } cases[] = {
+        {{false, 800, 600}, 800, 600, false},
+        {{true, 0, 0}, 1280, 1024, true},  // the whole screen of the private server
+    };
+    for (const auto& c : cases) {
+        InChild([&c] {
+            if (!plat::OpenWindow("Zem's Loot test", c.options))
+                return std::string("no window: ") + plat::LastError();
+            std::ostringstream out;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(plat::sdlbackend::Window(), &w, &h);
+            const bool full = (SDL_GetWindowFlags(plat::sdlbackend::Window()) &
+                               SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (w != c.width || h != c.height || full != c.fullScreen) {
+                out << "asked for " << c.options.width << "x" << c.options.height
+                    << (c.options.fullScreen ? " full screen" : "") << ", got " << w << "x" << h
+                    << (full ? " full screen" : "") << "\n";
+            }
+            plat::CloseWindow();
+            return out.str();
+        });
+    }
+}
+
 class SdlFullScreenOnXvfb : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SdlFullScreenOnXvfb, F11BothWaysKeepsThePictureWholeInTheRealWindow) {

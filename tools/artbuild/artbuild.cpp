@@ -1,13 +1,17 @@
 // Builds the game's picture files from the sources in assets/art:
 //   artbuild ASSET_DIR OUTPUT_DIR
-// writes game.mpl, ad.mpl, game.mss, ad.mss, font1_8.bmp, font2_8.bmp and p_8.bmp.
+// writes game.mpl, ad.mpl, game.mss, ad.mss, font1_8.bmp, font2_8.bmp and p_8.bmp;
+//   artbuild --icons ASSET_DIR ICON_DIR SIZE...
+// writes the desktop icon as ICON_DIR/SIZE.png (RGBA) for each size.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "build.h"
 #include "draw.h"
 #include "imageformats.h"
+#include "platform/headless/headless.h"
 #include "video/game_sprites.h"
 
 using namespace art;
@@ -38,14 +42,32 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (!WriteFileBytes(path, bytes)) Die("cannot write " + path);
 }
 
+int WriteIcons(const Palette& pal, const ArtSet& art, const std::string& dst,
+               const std::vector<int>& sizes) {
+    const Pixmap coin = MakeCoin(pal);
+    for (int size : sizes) {
+        const Pixmap p = MakeIcon(Need(art, "hero_walk0"), coin, size);
+        std::vector<uint8_t> rgba;
+        for (uint8_t c : p.px) {
+            rgba.insert(rgba.end(), {pal.rgb[c * 3u], pal.rgb[c * 3u + 1], pal.rgb[c * 3u + 2],
+                                     uint8_t(c == 0 ? 0 : 255)});
+        }
+        const std::string path = dst + "/" + std::to_string(size) + ".png";
+        if (!headless::WritePng(path, p.w, p.h, rgba, 4)) Die("cannot write " + path);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: artbuild ASSET_DIR OUTPUT_DIR\n");
+    const bool icons = argc >= 5 && std::string(argv[1]) == "--icons";
+    if (argc != 3 && !icons) {
+        fprintf(stderr, "usage: artbuild ASSET_DIR OUTPUT_DIR\n"
+                        "       artbuild --icons ASSET_DIR ICON_DIR SIZE...\n");
         return 2;
     }
-    const std::string src = argv[1], dst = argv[2];
+    const std::string src = argv[icons ? 2 : 1], dst = argv[icons ? 3 : 2];
     Palette pal = LoadPalette(src + "/palette.txt");
     Palette adPal = LoadPalette(src + "/palette_intro.txt", &pal);
     if (pal.rgb[0] || pal.rgb[1] || pal.rgb[2]) Die("colour 0 must be black");
@@ -53,6 +75,11 @@ int main(int argc, char** argv) {
     ArtSet art;
     for (const char* file : {"hero.txt", "items.txt"})
         for (auto& [name, p] : LoadPixelArt(src + "/sprites/" + file, pal)) art[name] = p;
+    if (icons) {
+        std::vector<int> sizes;
+        for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+        return WriteIcons(pal, art, dst, sizes);
+    }
 
     std::vector<Pixmap> tiles = MakeTiles(pal, art, src + "/tiles.txt", 396, [](int v) {
         return v <= 378 || (v >= 389 && v <= 394) || v == 396;

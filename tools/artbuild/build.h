@@ -32,6 +32,9 @@ Pixmap MakeBigText(const Palette& pal, const std::string& glyphPath, const std::
 
 Pixmap MakeBackdrop(const Palette& pal);
 
+// The desktop icon at size x size (a multiple of 16 or 24), transparent (0) around the figures.
+Pixmap MakeIcon(const Pixmap& hero, const Pixmap& coin, int size);
+
 // The six intro pictures, drawn in the intro palette.
 std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::string& glyphPath,
                               const Pixmap& hero, const Pixmap& coin, const Pixmap& boar,

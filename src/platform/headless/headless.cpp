@@ -22,6 +22,8 @@ struct State {
     std::vector<headless::KeyEvent> script;
     size_t scriptPos = 0;
     uint8_t keys[256] = {};
+    plat::KeyLatch latch;  // keys and pad controls pressed since the last ReadKeyboard
+    plat::PadState pads[headless::kPadSlots] = {};  // an empty slot holds nothing
     std::function<void(uint32_t)> frameHook;
     std::function<void(uint32_t)> idleHook;
     plat::Surface* front = nullptr;
@@ -40,7 +42,7 @@ void ApplyScript() {
     State& s = S();
     while (s.scriptPos < s.script.size() && s.script[s.scriptPos].frame <= s.presented) {
         const headless::KeyEvent& e = s.script[s.scriptPos++];
-        s.keys[e.key] = e.down ? 0x80 : 0;
+        headless::SetKey(e.key, e.down);
     }
 }
 
@@ -72,6 +74,8 @@ void Reset() {
     s.script.clear();
     s.scriptPos = 0;
     std::memset(s.keys, 0, sizeof(s.keys));
+    s.latch.Clear();
+    for (int i = 0; i < kPadSlots; ++i) UnplugPad(i);
     s.frameHook = nullptr;
     s.idleHook = nullptr;
     s.front = front;
@@ -93,7 +97,22 @@ void SetKeyScript(std::vector<KeyEvent> events) {
     ApplyScript();
 }
 
-void SetKey(uint8_t key, bool down) { S().keys[key] = down ? 0x80 : 0; }
+void SetKey(uint8_t key, bool down) {
+    State& s = S();
+    if (down && s.keys[key] == 0) s.latch.Press(key);
+    s.keys[key] = down ? 0x80 : 0;
+}
+
+void SetPad(int slot, const plat::PadState& pad) {
+    if (slot < 0 || slot >= kPadSlots) return;
+    State& s = S();
+    s.latch.PressPad(s.pads[slot], pad);
+    s.pads[slot] = pad;
+}
+
+void UnplugPad(int slot) {
+    if (slot >= 0 && slot < kPadSlots) S().pads[slot] = plat::PadState{};
+}
 void SetFrameHook(std::function<void(uint32_t)> hook) { S().frameHook = std::move(hook); }
 void SetFrameLimit(uint32_t frames) { S().frameLimit = frames; }
 void SetTickBase(uint32_t base) { S().tickBase = base; }
@@ -126,7 +145,7 @@ const uint8_t* HardwarePalette() { return reinterpret_cast<const uint8_t*>(S().p
 
 namespace plat {
 
-bool OpenWindow(const char*) {
+bool OpenWindow(const char*, const WindowOptions&) {
     S().windowOpen = true;
     return true;
 }
@@ -210,7 +229,12 @@ void SetPalette(int first, int count, const PaletteColour* entries) {
 }
 
 bool OpenKeyboard() { return true; }
-void ReadKeyboard(uint8_t state[256]) { std::memcpy(state, S().keys, 256); }
+void ReadKeyboard(uint8_t state[256]) {
+    State& s = S();
+    std::memcpy(state, s.keys, 256);
+    for (const PadState& pad : s.pads) AddPadKeys(pad, state);
+    s.latch.Sample(state);
+}
 void CloseKeyboard() {}
 
 }  // namespace plat

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_state.h"
+
 namespace headless {
 
 // Virtual time counts in units of 1/70000 s: a vertical blank every 1000 units, a millisecond
@@ -27,6 +29,11 @@ uint32_t PresentedFrames();     // number of Flip calls since Reset
 uint32_t TickSleeps();          // SleepUntilTick calls since Reset that had to wait
 void SetKeyScript(std::vector<KeyEvent> events);
 void SetKey(uint8_t key, bool down);  // immediate change, outside any script
+// Gamepads in slots 0 to 3: SetPad plugs one in (or changes what it holds), UnplugPad takes it
+// out. Their controls read as keys, the same way on both backends.
+constexpr int kPadSlots = 4;
+void SetPad(int slot, const plat::PadState& pad);
+void UnplugPad(int slot);
 // Called after every Flip with the number of frames presented so far; may post messages.
 void SetFrameHook(std::function<void(uint32_t frame)> hook);
 // Posts MSG_DESTROY once this many frames have been presented (0: never).
@@ -47,8 +54,10 @@ bool SaveCapturedWav(const std::string& path);
 }  // namespace headless
 
 namespace headless {
-// Writes an RGB image (width x height x 3, top row first) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// Writes an RGB image (width x height x 3, top row first) as a PNG file; with 4 channels, an
+// RGBA image.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              int channels = 3);
 }  // namespace headless
 
 namespace headless {

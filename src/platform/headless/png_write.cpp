@@ -40,14 +40,17 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 namespace headless {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              int channels) {
+    if (channels != 3 && channels != 4) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    if (width <= 0 || height <= 0 || pixels.size() < rowBytes * static_cast<size_t>(height)) return false;
     std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+    raw.reserve(static_cast<size_t>(height) * (rowBytes + 1));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // no filter
-        const uint8_t* row = &rgb[static_cast<size_t>(y) * width * 3];
-        raw.insert(raw.end(), row, row + width * 3);
+        const uint8_t* row = &pixels[static_cast<size_t>(y) * rowBytes];
+        raw.insert(raw.end(), row, row + rowBytes);
     }
     std::vector<uint8_t> z{0x78, 0x01};
     size_t pos = 0;
@@ -73,7 +76,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     std::vector<uint8_t> ihdr;
     Put32(ihdr, static_cast<uint32_t>(width));
     Put32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    const uint8_t colourType = channels == 4 ? 6 : 2;  // RGBA or RGB, 8 bits each
+    ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});

@@ -17,4 +17,8 @@ void RepaintWindow();        // shows the last presented picture again (exposed,
 void DropRenderTextures();   // the renderer lost its textures: make them again when needed
 void CloseDisplayTextures(); // before the renderer goes away
 
+// Input hook for the window's event handling: key presses, pads plugged in or out and their
+// buttons (sdl_keyboard.cpp).
+void InputEvent(const SDL_Event& e);
+
 }  // namespace plat::sdlbackend

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -75,6 +76,7 @@ void HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) ToggleFullScreen();
+            InputEvent(e);
             break;
         case SDL_SYSWMEVENT:
             // The server's own word on a size change, also when SDL believes it knew already.
@@ -88,6 +90,7 @@ void HandleEvent(const SDL_Event& e) {
             RepaintWindow();
             break;
         default:
+            InputEvent(e);
             break;
     }
 }
@@ -206,7 +209,7 @@ void SetError(const char* what, const char* detail) {
 
 using namespace sdlbackend;
 
-bool OpenWindow(const char* title) {
+bool OpenWindow(const char* title, const WindowOptions& options) {
     if (gWindow != nullptr) return true;
     // Frames follow our own 70 Hz clock, never the monitor's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -225,15 +228,21 @@ bool OpenWindow(const char* title) {
     int w = 0;
     int h = 0;
     sdlview::DefaultWindowSize(availW, availH, &w, &h);
+    // The player's size as asked, even beyond the desktop; F11 from full screen comes back to it.
+    if (options.width > 0 && options.height > 0) {
+        w = std::max(options.width, kSmallestWindowWidth);
+        h = std::max(options.height, kSmallestWindowHeight);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (gWindow == nullptr) {
         SetError("SDL window", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetWindowMinimumSize(gWindow, 320, 240);
+    SDL_SetWindowMinimumSize(gWindow, kSmallestWindowWidth, kSmallestWindowHeight);
     // The game reads raw key states; an input method composing text would swallow keys.
     SDL_StopTextInput();
     // The server's reports of size changes (see RefreshRealSize).
@@ -282,7 +291,7 @@ void CloseWindow() {
 const char* LastError() { return gLastError.c_str(); }
 
 bool PeekMessage(Message* out) {
-    // Pumping also keeps SDL's keyboard state current for ReadKeyboard.
+    // Pumping also keeps SDL's keyboard and pad states current for ReadKeyboard.
     PumpEvents();
     if (gQueue.empty()) return false;
     if (out != nullptr) *out = gQueue.front();

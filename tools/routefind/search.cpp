@@ -83,6 +83,10 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }
 
 constexpr int32_t kNear = 8 * CELL_SIZE;
+// Waits tried before a leg that failed: steps up to the round trip of the islands' longest rides.
+constexpr int32_t kWaitStep = 40;
+constexpr int32_t kLongestWait = 320;
+constexpr int64_t kWaitTries = 20000;
 const std::vector<Track>* gTracks = nullptr;
 
 uint64_t StateKey() {
@@ -337,15 +341,22 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
         // The coin planned next; if the search cannot reach it, the same again with the ticks
         // spent weighed as much as the way left (patient, for waits on blocks and enemies), then
         // the next few in the plan.
+        // Between those, the same coin after standing still for a while first: a block whose
+        // round trip is long is met at the right time far more cheaply this way than by a search
+        // that must tell every place apart by where the block is.
         struct Attempt {
             size_t alt;
             double greed;
             int64_t budget;
+            int32_t wait;  // ticks stood still before the search
         };
-        std::vector<Attempt> attempts = {{k, options.greed, options.expansionsPerLeg},
-                                         {k, 1.0, 2 * options.expansionsPerLeg}};
+        std::vector<Attempt> attempts = {{k, options.greed, options.expansionsPerLeg, 0}};
+        if (!g.tracks.empty())
+            for (int32_t wait = kWaitStep; wait <= kLongestWait; wait += kWaitStep)
+                attempts.push_back({k, options.greed, options.expansionsPerLeg / 4, wait});
+        attempts.push_back({k, 1.0, 2 * options.expansionsPerLeg, 0});
         for (size_t alt = k + 1; alt < order.size() && alt < k + 4; ++alt)
-            attempts.push_back({alt, options.greed, options.expansionsPerLeg});
+            attempts.push_back({alt, options.greed, options.expansionsPerLeg, 0});
         bool reached = false;
         for (const Attempt& a : attempts) {
             const size_t alt = a.alt;
@@ -366,12 +377,35 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
                               return 2000.0 + std::hypot(h.x - tx, h.y - 8.0f - ty) / 2.0;
                           }};
             const int32_t before = TicksPlayed();
-            reached = leg.Run(result.keys);
+            Snapshot beforeWait;
+            std::vector<uint8_t> way;
+            if (a.wait > 0) {
+                // Stay about here for the wait, dodging or shooting what comes: a search of its
+                // own, as the wait for the island's end.
+                Save(beforeWait);
+                const int32_t end = TicksPlayed() + a.wait;
+                const float x0 = Heroes[0].x, y0 = Heroes[0].y;
+                SearchOptions waitOptions = options;
+                waitOptions.expansionsPerLeg = kWaitTries;
+                LegSearch wait{waitOptions, [end] { return TicksPlayed() >= end && Safe(); },
+                               [end, x0, y0] {
+                                   const Hero& h = Heroes[0];
+                                   return std::max(0, end - TicksPlayed()) * 4.0 +
+                                          std::hypot(h.x - x0, h.y - y0) / 2.0;
+                               }};
+                const bool waited = wait.Run(way);
+                result.ticksSimulated += wait.simulated;
+                if (!waited) continue;
+            }
+            reached = leg.Run(way);
+            if (reached) result.keys.insert(result.keys.end(), way.begin(), way.end());
+            else if (a.wait > 0) Restore(beforeWait);
             result.ticksSimulated += leg.simulated;
             if (options.verbose)
-                std::fprintf(stderr, "  coin %d at (%d,%d): %s in %lld tries (greed %.1f), tick %d (+%d)\n", target,
-                             Gold[target].x >> 4, Gold[target].y >> 4, reached ? "taken" : "not reached",
-                             static_cast<long long>(leg.expansions), a.greed, TicksPlayed(), TicksPlayed() - before);
+                std::fprintf(stderr, "  coin %d at (%d,%d): %s in %lld tries (greed %.1f, wait %d), tick %d (+%d)\n",
+                             target, Gold[target].x >> 4, Gold[target].y >> 4, reached ? "taken" : "not reached",
+                             static_cast<long long>(leg.expansions), a.greed, a.wait, TicksPlayed(),
+                             TicksPlayed() - before);
             if (reached) {
                 result.legs.push_back({target, TicksPlayed(), leg.expansions});
                 if (alt != k) std::swap(order[k], order[alt]), --k;

@@ -83,9 +83,8 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }
 
 constexpr int32_t kNear = 8 * CELL_SIZE;
-// Waits tried before a leg that failed: steps up to the round trip of the islands' longest rides.
+// Waits tried before a leg that failed: steps up to the round trip of the island's longest ride.
 constexpr int32_t kWaitStep = 40;
-constexpr int32_t kLongestWait = 320;
 constexpr int64_t kWaitTries = 20000;
 const std::vector<Track>* gTracks = nullptr;
 
@@ -351,8 +350,10 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
             int32_t wait;  // ticks stood still before the search
         };
         std::vector<Attempt> attempts = {{k, options.greed, options.expansionsPerLeg, 0}};
-        if (!g.tracks.empty())
-            for (int32_t wait = kWaitStep; wait <= kLongestWait; wait += kWaitStep)
+        int32_t longestTrip = 0;
+        for (const Track& t : g.tracks)
+            longestTrip = std::max(longestTrip, static_cast<int32_t>(t.places.size()) * t.step);
+        for (int32_t wait = kWaitStep; wait < longestTrip; wait += kWaitStep)
                 attempts.push_back({k, options.greed, options.expansionsPerLeg / 4, wait});
         attempts.push_back({k, 1.0, 2 * options.expansionsPerLeg, 0});
         for (size_t alt = k + 1; alt < order.size() && alt < k + 4; ++alt)

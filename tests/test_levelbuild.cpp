@@ -453,6 +453,35 @@ TEST(LevelReach, FindsCoinsOutOfReachAndPitsWithNoWayOut) {
     }
 }
 
+// A lift that comes down over the floor pushes a hero standing there into the rock for good; one
+// that stops above a standing hero's head, or a block that rises from the floor, does not.
+TEST(LevelReach, FindsBlocksThatComeDownIntoTheGround) {
+    struct Case {
+        const char* block;
+        int row;
+        bool sinks;
+    };
+    for (const Case& c : {Case{"block L lift down 1 10", 90, true}, Case{"block L lift down 1 8", 90, false},
+                          Case{"block L riser up 1 4", 98, false}}) {
+        SCOPED_TRACE(c.block);
+        Source s;
+        for (int r = 100; r < GRID; ++r) s.rows[static_cast<size_t>(r)] = std::string(GRID, '#');
+        s.Draw(4, 99, {"@"});
+        s.header.push_back(c.block);
+        s.Draw(20, c.row, {"LLLL"});
+        if (c.row == 98) s.Draw(20, 99, {"LLLL"});  // resting on the floor: two rows tall
+        SpawnCells(MustCompile(s).cells);
+        const std::vector<SinkingBlock> sinking = SinkingBlocks();
+        ASSERT_EQ(sinking.size(), c.sinks ? 1u : 0u);
+        if (!c.sinks) continue;
+        EXPECT_EQ(sinking[0].startX, 20 * 16);
+        EXPECT_EQ(sinking[0].startY, 90 * 16);
+        EXPECT_EQ(sinking[0].y, 100 * 16);  // the floor's top
+        EXPECT_GE(sinking[0].x / 16, 20);
+        EXPECT_LE(sinking[0].x / 16, 23);
+    }
+}
+
 // ---- the built islands
 
 TEST(LevelFiles, BuiltIslandsAreTheirSourcesCompiled) {

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
                             b.name.c_str(), b.width, b.height, b.col, b.row, levels::DirectionNames[b.dir],
                             b.speed, 16 * b.time);
             levels::SpawnCells(island.cells);
-            for (const std::string& line : levels::ReachReport(levels::CheckReach())) std::printf("%s\n", line.c_str());
+            const std::vector<levels::SinkingBlock> sinking = levels::SinkingBlocks();
+            for (const std::string& line : levels::ReachReport(levels::CheckReach(), sinking))
+                std::printf("%s\n", line.c_str());
         }
         return status;
     }

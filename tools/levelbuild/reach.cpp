@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -335,7 +336,51 @@ void SpawnCells(const std::vector<uint16_t>& cells) {
     SpawnObjects();
 }
 
-std::vector<std::string> ReachReport(const ReachResult& result) {
+namespace {
+
+// The map alone, as the probe's first step reads it; outside the map is solid.
+bool MapSolidAt(int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return true;
+    const uint16_t value = GetCell(static_cast<uint16_t>(x / CELL_SIZE), static_cast<uint16_t>(y / CELL_SIZE));
+    return AttributeSolidAt(CellAttribute(value), static_cast<uint32_t>(x % CELL_SIZE),
+                            static_cast<uint32_t>(y % CELL_SIZE));
+}
+
+constexpr int32_t kLongestTrip = 8192;  // ticks; no island block travels longer each way
+
+}  // namespace
+
+std::vector<SinkingBlock> SinkingBlocks() {
+    MovingBlock saved[MAX_BLOCKS];
+    std::memcpy(saved, Blocks, sizeof saved);
+    std::vector<SinkingBlock> found;
+    std::vector<bool> reported(MAX_BLOCKS, false);
+    int32_t longest = 0;
+    for (const MovingBlock& b : saved)
+        if (b.active != 0 && b.period > 0) longest = std::max(longest, std::min(2 * b.period, 2 * kLongestTrip));
+    for (int32_t tick = 0; tick <= longest; ++tick) {
+        for (int i = 0; i < MAX_BLOCKS; ++i) {
+            const MovingBlock& b = Blocks[i];
+            if (b.active == 0 || reported[static_cast<size_t>(i)]) continue;
+            const int32_t right = b.x + CELL_SIZE * b.width, bottom = b.y + CELL_SIZE * b.height;
+            // A ground pixel (solid, open above) under some part of the block that reaches
+            // above it: the block has come down over where a hero would stand.
+            for (int32_t x = b.x; x < right && !reported[static_cast<size_t>(i)]; ++x)
+                for (int32_t y = b.y + 1; y < bottom; ++y)
+                    if (MapSolidAt(x, y) && !MapSolidAt(x, y - 1)) {
+                        found.push_back({saved[i].x, saved[i].y, x, y});
+                        reported[static_cast<size_t>(i)] = true;
+                        break;
+                    }
+        }
+        SteerBlocks();
+        MoveBlocks();
+    }
+    std::memcpy(Blocks, saved, sizeof saved);
+    return found;
+}
+
+std::vector<std::string> ReachReport(const ReachResult& result, const std::vector<SinkingBlock>& sinking) {
     static const char* const kinds[4] = {"", "coin", "ammunition", "extra life"};
     std::vector<std::string> lines;
     const auto cell = [](int32_t x, int32_t y) {
@@ -353,6 +398,9 @@ std::vector<std::string> ReachReport(const ReachResult& result) {
     }
     for (size_t i = 0; i < cells.size() && i < 12; ++i)
         lines.push_back("    stuck at column " + std::to_string(cells[i].first) + ", row " + std::to_string(cells[i].second));
+    for (const SinkingBlock& b : sinking)
+        lines.push_back("    warning: the block starting at " + cell(b.startX, b.startY) + " comes down into the ground at " +
+                        cell(b.x, b.y) + "; a hero standing there is pushed into the rock for good");
     return lines;
 }
 

@@ -28,8 +28,17 @@ struct ReachResult {
 // emptying every object table.
 void SpawnCells(const std::vector<uint16_t>& cells);
 
+// A moving block that comes down into ground the hero can stand on: a hero standing there is
+// pushed into the rock by the block and cannot get out again.
+struct SinkingBlock {
+    int32_t startX, startY;  // the block's top-left corner at the start
+    int32_t x, y;            // the first ground pixel it comes down into
+};
+// Plays every block through its round trip over the spawned map (blocks alone, nothing else).
+std::vector<SinkingBlock> SinkingBlocks();
+
 // Lines for the island report: what the check missed and where the hero could get stuck.
-std::vector<std::string> ReachReport(const ReachResult& result);
+std::vector<std::string> ReachReport(const ReachResult& result, const std::vector<SinkingBlock>& sinking = {});
 
 // The world must be spawned (SpawnObjects) with the hero in the table; pick-ups the check
 // touches are taken from the table.

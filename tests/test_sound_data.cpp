@@ -90,6 +90,15 @@ TEST(SoundData, EveryEffectIsShortAudible8BitMonoWithQuietEdges) {
         // Unsigned silence is 128: an effect that starts or stops away from it clicks.
         EXPECT_LE(std::abs(b[w.dataAt] - 128), 4);
         EXPECT_LE(std::abs(b[w.dataAt + w.dataSize - 1] - 128), 4);
+        // A tail that is merely quiet still ends on a step: the last 10 ms fade out completely,
+        // to 40 dB or more under the peak.
+        const size_t tail = std::min<size_t>(w.dataSize, 110);
+        double sum = 0;
+        for (size_t i = w.dataSize - tail; i < w.dataSize; ++i) {
+            const double x = b[w.dataAt + i] - 128;
+            sum += x * x;
+        }
+        EXPECT_LE(std::sqrt(sum / tail), peak / 100.0) << "the effect ends before it has faded out";
     }
 }
 

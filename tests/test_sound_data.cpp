@@ -301,6 +301,30 @@ TEST(TuneCompiler, AReleaseSlidesDownAndLaterNotesRiseBackToFull) {
     EXPECT_EQ(p[4 * 5].param, 0x20);
 }
 
+// A note that outlasts its one-shot sample is reported, but only up to where the pattern really
+// ends: a break cuts the pattern short, so the rows after it are never heard.
+TEST(TuneCompiler, AHeldNoteCountsOnlyTheRowsBeforeTheBreakThatEndsItsPattern) {
+    const struct {
+        const char* track;
+        bool warned;
+    } cases[] = {
+        {"track t pad C5*4 !D00\n", false},
+        {"track t pad C5*4 .\n", true},  // the pattern runs on to row 64 in silence
+        {"track t pad C5*60 !D00\n", true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("rowslices 8\ninst pad kind=tone wave=sine len=1.0\n") + c.track +
+                                 "pattern p 0: t\norder p\n";
+        snd::Module mod;
+        snd::CompileReport report;
+        std::string error;
+        ASSERT_TRUE(snd::CompileTune(text, "test.tune", mod, report, error)) << error;
+        bool warned = false;
+        for (const std::string& n : report.notes) warned |= n.find("held") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << c.track;
+    }
+}
+
 TEST(TuneCompiler, RejectsWhatThePlayerWouldGetWrong) {
     const struct {
         const char* text;

@@ -423,12 +423,17 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
         for (const Instrument::Zone& z : in.zones)
             sustains[z.slot] = !in.drum && in.params.Num("s", 0.4) > 0.05;
     for (size_t pn = 0; pn < patternOrder.size(); ++pn) {
+        // A break or jump ends the pattern after its row.
+        int end = 64;
+        for (int r = 0; r < end; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (out.patterns[pn][r * 4 + c].effect == 0xB || out.patterns[pn][r * 4 + c].effect == 0xD) end = r + 1;
         for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 64; ++r) {
+            for (int r = 0; r < end; ++r) {
                 const ModCell& cell = out.patterns[pn][r * 4 + c];
                 if (!cell.sample || !sustains[cell.sample]) continue;
                 int next = r + 1;
-                while (next < 64 && !out.patterns[pn][next * 4 + c].sample &&
+                while (next < end && !out.patterns[pn][next * 4 + c].sample &&
                        !(out.patterns[pn][next * 4 + c].effect == 0xA && out.patterns[pn][next * 4 + c].param == 0x0C))
                     ++next;
                 double held = (next - r) * rowSeconds;

@@ -90,6 +90,15 @@ TEST(SoundData, EveryEffectIsShortAudible8BitMonoWithQuietEdges) {
         // Unsigned silence is 128: an effect that starts or stops away from it clicks.
         EXPECT_LE(std::abs(b[w.dataAt] - 128), 4);
         EXPECT_LE(std::abs(b[w.dataAt + w.dataSize - 1] - 128), 4);
+        // A tail that is merely quiet still ends on a step: the last 10 ms fade out completely,
+        // to 40 dB or more under the peak.
+        const size_t tail = std::min<size_t>(w.dataSize, 110);
+        double sum = 0;
+        for (size_t i = w.dataSize - tail; i < w.dataSize; ++i) {
+            const double x = b[w.dataAt + i] - 128;
+            sum += x * x;
+        }
+        EXPECT_LE(std::sqrt(sum / tail), peak / 100.0) << "the effect ends before it has faded out";
     }
 }
 
@@ -290,6 +299,105 @@ TEST(TuneCompiler, AReleaseSlidesDownAndLaterNotesRiseBackToFull) {
     EXPECT_EQ(p[4 * 4].param, 0x10);
     EXPECT_EQ(p[4 * 5].effect, 0xC);  // a written effect is kept
     EXPECT_EQ(p[4 * 5].param, 0x20);
+}
+
+// A note that outlasts its one-shot sample is reported, but only up to where the pattern really
+// ends: a break cuts the pattern short, so the rows after it are never heard.
+TEST(TuneCompiler, AHeldNoteCountsOnlyTheRowsBeforeTheBreakThatEndsItsPattern) {
+    const struct {
+        const char* track;
+        bool warned;
+    } cases[] = {
+        {"track t pad C5*4 !D00\n", false},
+        {"track t pad C5*4 .\n", true},  // the pattern runs on to row 64 in silence
+        {"track t pad C5*60 !D00\n", true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("rowslices 8\ninst pad kind=tone wave=sine len=1.0\n") + c.track +
+                                 "pattern p 0: t\norder p\n";
+        snd::Module mod;
+        snd::CompileReport report;
+        std::string error;
+        ASSERT_TRUE(snd::CompileTune(text, "test.tune", mod, report, error)) << error;
+        bool warned = false;
+        for (const std::string& n : report.notes) warned |= n.find("held") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << c.track;
+    }
+}
+
+// A looped instrument: its sample ends on a whole-word loop whose wrap is no rougher than the
+// wave itself, the note holds at its level long after the attack, and the preview renderer
+// plays it exactly as the game's player does.
+TEST(TuneCompiler, ALoopedNoteHoldsSeamlesslyAndPlaysTheSameInThePreviewAndTheGame) {
+    const std::string text =
+        "rowslices 8\n"
+        "inst pad kind=tone wave=tri a=0.01 d=0.1 s=0.6 loop=0.3,0.1\n"
+        "track t pad C5*40 ^ .*3 G4*20\n"
+        "pattern p 0: t\n"
+        "order p\n";
+    snd::Module mod;
+    std::string error;
+    ASSERT_TRUE(Compile(text, mod, error)) << error;
+    const snd::ModSample& pad = mod.samples[mod.patterns[0][0].sample - 1];
+    ASSERT_GT(pad.loopLengthWords, 1);
+    EXPECT_GT(pad.loopStartWords, 0);
+    EXPECT_EQ(2u * (pad.loopStartWords + pad.loopLengthWords), pad.data.size());
+    int steepest = 0;
+    for (size_t i = 1; i < pad.data.size(); ++i) steepest = std::max(steepest, std::abs(pad.data[i] - pad.data[i - 1]));
+    EXPECT_LE(std::abs(pad.data[2 * pad.loopStartWords] - pad.data.back()), steepest);
+
+    const std::vector<uint8_t> bytes = snd::WriteModule(mod);
+    snd::PreviewPlayer preview(bytes);
+    std::vector<int16_t> heard;
+    SliceFrames = 158.0f;
+    StepNumerator = 51136.0f;
+    SetMixTarget(nullptr);
+    std::memset(ChannelState, 0, sizeof ChannelState);
+    LoadModuleBytes(bytes.data(), bytes.size());
+    StartModule();
+    const int slices = static_cast<int>(6 * snd::kSlicesPerSecond);
+    for (int i = 0; i < slices; ++i) {
+        SequencerSlice();
+        MixSlice();
+        preview.Slice(heard);
+        for (int k = 0; k < 158; ++k)
+            ASSERT_EQ(heard[2 * (158 * i + k)], static_cast<int16_t>(MixLeft[k] * 128)) << "slice " << i;
+    }
+    StagingFill = 0;
+    FreeModuleBuffer();
+    // The held C5 (rows 0 to 39, about 4.6 s) is as loud near its end as just after its decay.
+    auto rms = [&](double from) {
+        const size_t at = static_cast<size_t>(from * 11025);
+        double sum = 0;
+        for (size_t f = at; f < at + 1102; ++f) sum += static_cast<double>(heard[2 * f]) * heard[2 * f];
+        return std::sqrt(sum / 1102);
+    };
+    EXPECT_GT(rms(0.5), 1000.0);
+    EXPECT_NEAR(rms(4.2), rms(0.5), 0.15 * rms(0.5));
+}
+
+// A looped note sounds until its channel's next note or release, even through the silent rows of
+// the next patterns and around the song's end: left on over a quiet stretch, it is reported.
+TEST(TuneCompiler, ALoopedNoteLeftRingingIsReported) {
+    const struct {
+        const char* tracks;
+        bool warned;
+    } cases[] = {
+        {"track t pad C5*16 | .*15 !D00\ntrack u pad .*16 | .*16\n", true},
+        {"track t pad C5*8 ^*8 | .*15 !D00\ntrack u pad .*16 | .*16\n", false},
+        {"track t pad C5*16 | .*15 !D00\ntrack u pad D5*8 ^*8 | .*16\n", false},  // after 3.7 s
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("rowslices 8\ninst pad kind=tone wave=tri loop=0.2,0.1\n") + c.tracks +
+                                 "pattern p 0: t\npattern q 0: u\norder p q q\n";
+        snd::Module mod;
+        snd::CompileReport report;
+        std::string error;
+        ASSERT_TRUE(snd::CompileTune(text, "test.tune", mod, report, error)) << error;
+        bool warned = false;
+        for (const std::string& n : report.notes) warned |= n.find("rings on") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << c.tracks;
+    }
 }
 
 TEST(TuneCompiler, RejectsWhatThePlayerWouldGetWrong) {

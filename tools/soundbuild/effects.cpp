@@ -26,8 +26,13 @@ void Finish(std::vector<float>& v, double peak) {
     double m = 1e-9;
     for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
     for (float& x : v) x = static_cast<float>(x / m * peak);
-    size_t fade = std::min<size_t>(v.size(), 40);
-    for (size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= static_cast<float>(double(i) / fade);
+    // The tail fades to silence over its last 40 ms (a quarter of a very short effect), on a
+    // curve that starts gently and lands at zero: a cut anywhere louder than that clicks.
+    size_t fade = std::min(v.size() / 4, Frames(0.04));
+    for (size_t i = 0; i < fade; ++i) {
+        double g = std::sin(0.5 * kPi * double(i) / fade);
+        v[v.size() - 1 - i] *= static_cast<float>(g * g * g);
+    }
     for (size_t i = 0; i < 8 && i < v.size(); ++i) v[i] *= static_cast<float>(i / 8.0);
 }
 

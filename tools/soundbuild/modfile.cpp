@@ -153,27 +153,32 @@ void PreviewPlayer::Slice(std::vector<int16_t>& out) {
             continue;
         }
         uint32_t step = static_cast<uint32_t>(kStepNumerator / ch.period);
-        uint32_t limit = kSliceFrames * static_cast<uint32_t>(ch.remaining);
-        uint32_t sum = 0;
+        // Like the game's mixer: a looped sample that ends inside the slice goes on from its
+        // loop start at the very next frame, keeping the fraction of a byte it had reached.
+        uint64_t limit = static_cast<uint64_t>(kSliceFrames) * static_cast<uint32_t>(ch.remaining);
+        uint32_t base = ch.position;
+        uint64_t sum = 0;
         bool ended = false;
         for (int k = 0; k < kSliceFrames; ++k) {
-            int32_t v = static_cast<int8_t>(Byte(ch.position + sum / kSliceFrames));
-            sum += step;
+            int32_t v = static_cast<int8_t>(Byte(base + static_cast<size_t>(sum / kSliceFrames)));
             if (audible_ >> c & 1) acc[side][k] += v * ch.volume / 64;
+            sum += step;
             if (limit <= sum) {
-                ch.remaining = 0;
-                ended = true;
-                break;
+                if (ch.loopLength <= 2) {
+                    ended = true;
+                    break;
+                }
+                sum -= limit;
+                base = ch.loopPosition;
+                limit = static_cast<uint64_t>(kSliceFrames) * ch.loopLength;
+                if (sum >= limit) sum %= limit;
             }
         }
-        if (!ended) {
-            ch.position += step;
-            ch.remaining -= static_cast<int32_t>(step);
-            if (ch.remaining < 0) ch.remaining = 0;
-        }
-        if (ch.remaining == 0 && ch.loopLength > 2) {
-            ch.position = ch.loopPosition;
-            ch.remaining = static_cast<int32_t>(ch.loopLength);
+        if (ended) {
+            ch.remaining = 0;
+        } else {
+            ch.position = base + static_cast<uint32_t>(sum / kSliceFrames);
+            ch.remaining = static_cast<int32_t>((limit - sum) / kSliceFrames);
         }
         ch.volume = std::clamp(ch.volume + ch.slide, 0, 64);
     }

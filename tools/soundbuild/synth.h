@@ -55,6 +55,7 @@ private:
 //            kick (a kick under a crash)
 //   all:     amp=peak level 0..1  vol=default volume 0..64  seed=noise seed  fade=seconds
 //   tunes:   zone=semitones a sample covers  topstep=bytes a slice at a zone's top note
+//            loop=start,length (seconds): a sustained note held by a sample loop (len unused)
 struct Params {
     std::map<std::string, std::string> values;
     double Num(const std::string& key, double fallback) const;

@@ -34,6 +34,8 @@ struct Instrument {
         int low = 0, top = 0, slot = 0;
     };
     std::vector<Zone> zones;
+    // loop=start,length (seconds): the note holds for as long as it is played.
+    bool Looped() const { return !drum && params.Has("loop"); }
     const Zone& ZoneFor(int note) const {
         for (const Zone& z : zones)
             if (note <= z.top) return z;
@@ -152,6 +154,41 @@ int BestPeriod(double wantStep, double* centsOff) {
     }
     if (centsOff) *centsOff = bestErr;
     return best;
+}
+
+// A sustained note whose sample ends in a loop: rendered up to the loop's end, with the loop a
+// whole number of the note's cycles (and of bytes a word) and its last stretch faded into what
+// comes just before its start, so the wrap is seamless.
+bool LoopedWave(const Params& params, double rate, double freq, std::vector<float>& wave, ModSample& s) {
+    std::vector<double> loop = params.List("loop", {0.0, 0.0});
+    if (loop.size() < 2 || loop[0] <= 0 || loop[1] <= 0) return false;
+    Params p = params;
+    p.values["len"] = std::to_string(loop[0] + 1.3 * loop[1] + 0.1);
+    wave = RenderInstrument(p, rate, freq, freq);
+    const double cycle = rate / freq;
+    const int wanted = std::max(1, static_cast<int>(std::lround(loop[1] * freq)));
+    int cycles = wanted;
+    double bestErr = 1e9;
+    for (int k = wanted; k <= wanted + wanted / 4 + 2; ++k) {
+        double err = std::fabs(k * cycle - 2.0 * std::lround(k * cycle / 2.0));
+        if (err < bestErr) {
+            bestErr = err;
+            cycles = k;
+        }
+    }
+    const size_t start = static_cast<size_t>(loop[0] * rate) & ~static_cast<size_t>(1);
+    const size_t length = 2 * static_cast<size_t>(std::lround(cycles * cycle / 2.0));
+    const size_t fade = std::min(start, length / 2);
+    if (length < 4 || start + length > wave.size() || (start + length) / 2 > 0xFFFF) return false;
+    const size_t end = start + length;
+    for (size_t i = 0; i < fade; ++i) {
+        double w = 0.5 - 0.5 * std::cos(kPi * double(i) / fade);
+        wave[end - fade + i] = static_cast<float>(wave[end - fade + i] * (1.0 - w) + wave[start - fade + i] * w);
+    }
+    wave.resize(end);
+    s.loopStartWords = static_cast<uint16_t>(start / 2);
+    s.loopLengthWords = static_cast<uint16_t>(length / 2);
+    return true;
 }
 
 constexpr int kDrumPeriod = 323;  // 158 bytes a slice: drum data plays byte for byte
@@ -328,6 +365,10 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
             if (in.drum) {
                 double rate = kOutputRate * StepForPeriod(kDrumPeriod) / kSliceFrames;
                 wave = RenderInstrument(in.params, rate, 0, 0);
+            } else if (in.Looped()) {
+                double rate = in.params.Num("topstep", 320) * kSlicesPerSecond;
+                double f = NoteFreq(zone.top);
+                if (!LoopedWave(in.params, rate, f, wave, s)) return fail(0, "instrument " + in.name + ": bad loop");
             } else {
                 double topStep = in.params.Num("topstep", 320);
                 double f = NoteFreq(zone.top);
@@ -421,14 +462,19 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
     std::array<bool, 32> sustains{};  // by slot: notes that hold rather than die away
     for (const Instrument& in : insts)
         for (const Instrument::Zone& z : in.zones)
-            sustains[z.slot] = !in.drum && in.params.Num("s", 0.4) > 0.05;
+            sustains[z.slot] = !in.drum && !in.Looped() && in.params.Num("s", 0.4) > 0.05;
     for (size_t pn = 0; pn < patternOrder.size(); ++pn) {
+        // A break or jump ends the pattern after its row.
+        int end = 64;
+        for (int r = 0; r < end; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (out.patterns[pn][r * 4 + c].effect == 0xB || out.patterns[pn][r * 4 + c].effect == 0xD) end = r + 1;
         for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 64; ++r) {
+            for (int r = 0; r < end; ++r) {
                 const ModCell& cell = out.patterns[pn][r * 4 + c];
                 if (!cell.sample || !sustains[cell.sample]) continue;
                 int next = r + 1;
-                while (next < 64 && !out.patterns[pn][next * 4 + c].sample &&
+                while (next < end && !out.patterns[pn][next * 4 + c].sample &&
                        !(out.patterns[pn][next * 4 + c].effect == 0xA && out.patterns[pn][next * 4 + c].param == 0x0C))
                     ++next;
                 double held = (next - r) * rowSeconds;
@@ -440,6 +486,40 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
                                   patternOrder[pn].c_str(), r, c, out.samples[cell.sample - 1].name.c_str(), held, lasts);
                     report.notes.push_back(buf);
                 }
+            }
+        }
+    }
+
+    // A looped note sounds until the channel's next note or release, across patterns and
+    // around the song's end: one left on through a quiet stretch is a mistake.
+    {
+        std::array<bool, 32> looped{};
+        for (const Instrument& in : insts)
+            for (const Instrument::Zone& z : in.zones) looped[z.slot] = in.Looped();
+        std::array<double, 4> since{};
+        std::array<std::string, 4> where;
+        for (size_t i = 0; i < 2 * order.size(); ++i) {
+            const ModPattern& pat = out.patterns[patternNumber[order[i % order.size()]]];
+            for (int r = 0; r < 64; ++r) {
+                bool brk = false;
+                for (int c = 0; c < 4; ++c) {
+                    const ModCell& cell = pat[r * 4 + c];
+                    brk |= cell.effect == 0xB || cell.effect == 0xD;
+                    if (cell.sample || (cell.effect == 0xA && cell.param == 0x0C)) {
+                        since[c] = 0;
+                        where[c].clear();
+                        if (cell.sample && looped[cell.sample] && i < order.size())
+                            where[c] = "position " + std::to_string(i) + " row " + std::to_string(r);
+                    }
+                    if (where[c].empty()) continue;
+                    since[c] += rowSeconds;
+                    if (since[c] > 4.0) {
+                        report.notes.push_back("warning: channel " + std::to_string(c) + " " + where[c] +
+                                               ": a looped note rings on with no release");
+                        where[c].clear();
+                    }
+                }
+                if (brk) break;
             }
         }
     }

@@ -136,37 +136,50 @@ void StartShell() {
     ShellStarted = true;
 }
 
-int ZemMain(const plat::WindowOptions& window) {
-    if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return 1;
+bool ZemStart(const plat::WindowOptions& window, int& status) {
+    status = 1;
+    if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return false;
     if (!plat::OpenWindow("Zem's Loot", window)) {
         std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
-        return 1;
+        return false;
     }
     StartShell();
+    status = 0;
+    return true;
+}
 
-    uint32_t exitCode = 0;
-    for (;;) {
-        plat::Message msg;
-        if (plat::PeekMessage(&msg)) {
-            if (msg.id == plat::MSG_QUIT) {
-                exitCode = msg.wParam;
-                break;
-            }
-            WindowProc(msg.id, msg.wParam);
+bool ZemPass(int& status) {
+    plat::Message msg;
+    if (plat::PeekMessage(&msg)) {
+        if (msg.id == plat::MSG_QUIT) {
+            status = static_cast<int>(msg.wParam);
+            return false;
         }
-        if (!AppActive) {
-            plat::WaitMessage();
-            continue;
-        }
-        if (!KeepRunning) continue;
-        RunFrame();
-        if (!KeepRunning) {
-            ShellStarted = false;
-            plat::PostMessage(plat::MSG_DESTROY, 0);
-        }
+        WindowProc(msg.id, msg.wParam);
     }
+    if (!AppActive) {
+        plat::WaitMessage();
+        return true;
+    }
+    if (!KeepRunning) return true;
+    RunFrame();
+    if (!KeepRunning) {
+        ShellStarted = false;
+        plat::PostMessage(plat::MSG_DESTROY, 0);
+    }
+    return true;
+}
 
+void ZemFinish() {
     ShutDown();
     plat::CloseWindow();
-    return static_cast<int>(exitCode);
+}
+
+int ZemMain(const plat::WindowOptions& window) {
+    int status = 0;
+    if (!ZemStart(window, status)) return status;
+    while (ZemPass(status)) {
+    }
+    ZemFinish();
+    return status;
 }

@@ -13,6 +13,13 @@ extern bool KeepRunning;
 // status (0 after a normal quit, 1 when there is no display or a data file is missing or bad).
 // The data folder is the current folder.
 int ZemMain(const plat::WindowOptions& window = plat::WindowOptions{});
+// The same in three parts, for a host that owns the frame loop and calls one pass at a time:
+// ZemStart checks the data, opens the window and starts every module (false when there is
+// nothing to run; `status` then says why); ZemPass handles one message and runs at most one frame
+// (false once the program has quit, with its exit status in `status`); ZemFinish shuts down.
+bool ZemStart(const plat::WindowOptions& window, int& status);
+bool ZemPass(int& status);
+void ZemFinish();
 // Once the window is open: the scene machine before its first scene, every module started.
 void StartShell();
 uint32_t WindowProc(uint32_t message, uint32_t wParam);

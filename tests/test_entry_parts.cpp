@@ -1,0 +1,75 @@
+// The entry function in parts: a host that owns the frame loop and calls one pass at a time sees
+// exactly the program the entry function runs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "reference_shots.h"
+#include "shell/app.h"
+
+namespace {
+
+struct Played {
+    std::vector<uint64_t> frames;  // a hash of every presented picture with its colours
+    int status = -1;
+};
+
+uint64_t PictureHash() {
+    const refshots::Shot s = refshots::TakeShot();
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : s.pixels) h = (h ^ b) * 1099511628211ull;
+    for (uint8_t b : s.palette) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+Played Play(bool inParts) {
+    headless::Reset();
+    refshots::ResetOptions();
+    std::vector<headless::KeyEvent> script;
+    for (const auto& [frame, key] : {std::pair{80u, uint8_t{57}}, {330u, uint8_t{1}}, {340u, uint8_t{1}}}) {
+        script.push_back({frame, key, true});  // intro: Space; title: Escape to EXIT, Escape again
+        script.push_back({frame + 2, key, false});
+    }
+    headless::SetKeyScript(script);
+    headless::SetFrameLimit(2000);
+    Played run;
+    headless::SetFrameHook([&run](uint32_t) { run.frames.push_back(PictureHash()); });
+    if (!inParts) {
+        run.status = ZemMain();
+    } else if (ZemStart(plat::WindowOptions{}, run.status)) {
+        while (ZemPass(run.status)) {
+        }
+        ZemFinish();
+    }
+    headless::SetFrameHook(nullptr);
+    return run;
+}
+
+TEST(EntryInParts, PassesRunTheSameProgramAsTheEntryFunction) {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    const Played whole = Play(false);
+    const Played parts = Play(true);
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(parts.status, 0);
+    ASSERT_GT(whole.frames.size(), 300u);
+    EXPECT_LT(whole.frames.size(), 1000u);  // ended by EXIT, not by the frame limit
+    EXPECT_EQ(parts.frames, whole.frames);
+}
+
+TEST(EntryInParts, StartWithoutDataSaysSoAndOpensNothing) {
+    char folder[] = "/tmp/zem_nodata_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    headless::Reset();
+    int status = 0;
+    EXPECT_FALSE(ZemStart(plat::WindowOptions{}, status));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(headless::PresentedFrames(), 0u);
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    rmdir(folder);
+}
+
+}  // namespace

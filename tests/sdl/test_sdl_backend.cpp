@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/sdl_clock.h"
+#include "platform/blank_schedule.h"
 #include "platform/sdl/sdl_keymap.h"
-#include "platform/sdl/sdl_layout.h"
-#include "platform/sdl/sdl_scale.h"
+#include "platform/page_layout.h"
+#include "platform/sharp_scaler.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(SdlKeyState, ShortOrMissingArrayReadsOnlyWhatIsThere) {
 
 struct FitCase {
     int outW, outH;
-    plat::sdlview::PageView want;
+    plat::view::PageView want;
 };
 
 TEST(SdlPageView, FourToThreeCentredWithWholeNumberFactors) {
@@ -112,7 +112,7 @@ TEST(SdlPageView, FourToThreeCentredWithWholeNumberFactors) {
         {1280, 1024, {0, 32, 1280, 960, 4, 4}},
     };
     for (const FitCase& c : cases) {
-        const auto v = plat::sdlview::FitPage(c.outW, c.outH, 320, 200);
+        const auto v = plat::view::FitPage(c.outW, c.outH, 320, 200);
         EXPECT_EQ(v.x, c.want.x) << c.outW << "x" << c.outH;
         EXPECT_EQ(v.y, c.want.y) << c.outW << "x" << c.outH;
         EXPECT_EQ(v.w, c.want.w) << c.outW << "x" << c.outH;
@@ -120,25 +120,25 @@ TEST(SdlPageView, FourToThreeCentredWithWholeNumberFactors) {
         EXPECT_EQ(v.scaleX, c.want.scaleX) << c.outW << "x" << c.outH;
         EXPECT_EQ(v.scaleY, c.want.scaleY) << c.outW << "x" << c.outH;
     }
-    const auto empty = plat::sdlview::FitPage(0, 720, 320, 200);
+    const auto empty = plat::view::FitPage(0, 720, 320, 200);
     EXPECT_EQ(empty.w * empty.h, 0);
 }
 
 TEST(SdlPageView, DefaultWindowShrinksToTheDesktopKeepingFourToThree) {
     int w = 0, h = 0;
-    plat::sdlview::DefaultWindowSize(1920, 1032, &w, &h);
+    plat::view::DefaultWindowSize(1920, 1032, &w, &h);
     EXPECT_EQ(w, 960);
     EXPECT_EQ(h, 720);
-    plat::sdlview::DefaultWindowSize(1366, 700, &w, &h);
+    plat::view::DefaultWindowSize(1366, 700, &w, &h);
     EXPECT_EQ(w, 933);
     EXPECT_EQ(h, 700);
-    plat::sdlview::DefaultWindowSize(0, 0, &w, &h);  // desktop unknown
+    plat::view::DefaultWindowSize(0, 0, &w, &h);  // desktop unknown
     EXPECT_EQ(w, 960);
     EXPECT_EQ(h, 720);
 }
 
-using plat::sdlclock::BlankOffsetNs;
-using plat::sdlclock::BlankSchedule;
+using plat::blank::BlankOffsetNs;
+using plat::blank::BlankSchedule;
 
 TEST(SdlBlankSchedule, SeventyBlanksASecondOnTime) {
     BlankSchedule s;
@@ -219,7 +219,7 @@ TEST(SdlSharpScaler, MatchesEnlargeThenLinearFit) {
         const int kx = std::max(1, c.outW / c.pw), ky = std::max(1, c.outH / c.ph);
         const int pitch = c.outW + 3;
         std::vector<uint32_t> out(size_t(pitch * c.outH), 0x12345678u);
-        plat::sdlview::SharpScaler scaler;
+        plat::view::SharpScaler scaler;
         scaler.Scale(page.data(), c.pw, c.ph, kx, ky, out.data(), pitch, c.outW, c.outH);
         for (int y = 0; y < c.outH; ++y) {
             for (int x = 0; x < c.outW; ++x) {
@@ -241,7 +241,7 @@ TEST(SdlSharpScaler, MatchesEnlargeThenLinearFit) {
 TEST(SdlSharpScaler, WholeNumberFactorsCopyPixelsWithoutBlending) {
     std::vector<uint32_t> page = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};  // 2 x 2
     std::vector<uint32_t> out(6 * 4);
-    plat::sdlview::SharpScaler scaler;
+    plat::view::SharpScaler scaler;
     scaler.Scale(page.data(), 2, 2, 3, 2, out.data(), 6, 6, 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {

@@ -20,7 +20,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/sdl_layout.h"
+#include "platform/page_layout.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -172,7 +172,7 @@ std::string CheckPicture(const char* when) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    const plat::sdlview::PageView v = plat::sdlview::FitPage(a.width, a.height, 320, 200);
+    const plat::view::PageView v = plat::view::FitPage(a.width, a.height, 320, 200);
     if (left != v.x || top != v.y || right != v.x + v.w - 1 || bottom != v.y + v.h - 1) {
         out << when << ": window " << a.width << "x" << a.height << " shows the picture at "
             << left << "," << top << " to " << right << "," << bottom << ", not at " << v.x << ","

@@ -17,10 +17,10 @@
 
 #include "platform/page_convert.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_clock.h"
+#include "platform/blank_schedule.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/sdl_layout.h"
-#include "platform/sdl/sdl_scale.h"
+#include "platform/page_layout.h"
+#include "platform/sharp_scaler.h"
 #include "platform/surface_impl.h"
 
 namespace plat {
@@ -42,10 +42,10 @@ int gSharpH = 0;
 bool gTextureCurrent = false;  // gPageTexture holds gFrontColours
 
 // Without one.
-sdlview::SharpScaler gScaler;
+view::SharpScaler gScaler;
 SDL_Surface* gCanvas = nullptr;  // for window surfaces that are not 32-bit RGB
 
-sdlclock::BlankSchedule gBlanks;
+blank::BlankSchedule gBlanks;
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -122,7 +122,7 @@ void RenderWithRenderer(SDL_Renderer* r) {
     int areaW = 0;
     int areaH = 0;
     VisibleArea(outW, outH, &areaW, &areaH);
-    const sdlview::PageView v = sdlview::FitPage(areaW, areaH, gFront->width, gFront->height);
+    const view::PageView v = view::FitPage(areaW, areaH, gFront->width, gFront->height);
     SDL_Texture* sharp = SharpTexture(r, v.scaleX, v.scaleY);
     SDL_Texture* shown = gPageTexture;
     if (sharp != nullptr && SDL_SetRenderTarget(r, sharp) == 0) {
@@ -171,8 +171,8 @@ void RenderToWindowSurface(SDL_Window* window) {
         int areaW = 0;
         int areaH = 0;
         VisibleArea(target->w, target->h, &areaW, &areaH);
-        const sdlview::PageView v =
-            sdlview::FitPage(areaW, areaH, gFront->width, gFront->height);
+        const view::PageView v =
+            view::FitPage(areaW, areaH, gFront->width, gFront->height);
         FillRows(px, pitch, 0, 0, target->w, v.y);
         FillRows(px, pitch, 0, v.y + v.h, target->w, target->h - v.y - v.h);
         FillRows(px, pitch, 0, v.y, v.x, v.h);

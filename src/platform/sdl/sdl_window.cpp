@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/sdl/sdl_layout.h"
+#include "platform/page_layout.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace plat {
@@ -227,7 +227,7 @@ bool OpenWindow(const char* title, const WindowOptions& options) {
     }
     int w = 0;
     int h = 0;
-    sdlview::DefaultWindowSize(availW, availH, &w, &h);
+    view::DefaultWindowSize(availW, availH, &w, &h);
     // The player's size as asked, even beyond the desktop; F11 from full screen comes back to it.
     if (options.width > 0 && options.height > 0) {
         w = std::max(options.width, kSmallestWindowWidth);

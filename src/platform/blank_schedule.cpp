@@ -1,6 +1,7 @@
-#include "platform/sdl/sdl_clock.h"
+// Our own 70-a-second vertical blank on a steady clock.
+#include "platform/blank_schedule.h"
 
-namespace plat::sdlclock {
+namespace plat::blank {
 
 void BlankSchedule::Start(int64_t nowNs) {
     started_ = true;
@@ -29,4 +30,4 @@ int64_t BlankSchedule::TakeNext(int64_t nowNs) {
     return due;
 }
 
-}  // namespace plat::sdlclock
+}  // namespace plat::blank

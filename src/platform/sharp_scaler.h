@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace plat::sdlview {
+namespace plat::view {
 
 class SharpScaler {
 public:
@@ -29,4 +29,4 @@ private:
     int key_[5] = {0, 0, 0, 0, 0};
 };
 
-}  // namespace plat::sdlview
+}  // namespace plat::view

@@ -1,8 +1,9 @@
-#include "platform/sdl/sdl_scale.h"
+// The sharp enlargement of the page on the processor.
+#include "platform/sharp_scaler.h"
 
 #include <cstring>
 
-namespace plat::sdlview {
+namespace plat::view {
 namespace {
 
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
@@ -89,4 +90,4 @@ void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, 
     }
 }
 
-}  // namespace plat::sdlview
+}  // namespace plat::view

@@ -2,7 +2,7 @@
 // (its pixels 1.2 times taller than wide), centred with black bars.
 #pragma once
 
-namespace plat::sdlview {
+namespace plat::view {
 
 struct PageView {
     int x, y, w, h;          // the 4:3 rectangle in output pixels
@@ -16,4 +16,4 @@ PageView FitPage(int outW, int outH, int pageW, int pageH);
 // The default window size: 960 x 720, shrunk (keeping 4:3) to fit an area of availW x availH.
 void DefaultWindowSize(int availW, int availH, int* w, int* h);
 
-}  // namespace plat::sdlview
+}  // namespace plat::view

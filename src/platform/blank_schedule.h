@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace plat::sdlclock {
+namespace plat::blank {
 
 // Blank n falls at start + n / 70 s. Times are nanoseconds of a steady clock.
 class BlankSchedule {
@@ -28,4 +28,4 @@ constexpr int64_t BlankOffsetNs(int64_t n) {
     return n * int64_t{1000000000} / BlankSchedule::kPerSecond;
 }
 
-}  // namespace plat::sdlclock
+}  // namespace plat::blank

@@ -1,9 +1,10 @@
-#include "platform/sdl/sdl_layout.h"
+// The 4:3 place of the page in a window or canvas, and the default window size.
+#include "platform/page_layout.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace plat::sdlview {
+namespace plat::view {
 
 PageView FitPage(int outW, int outH, int pageW, int pageH) {
     PageView v{0, 0, 0, 0, 1, 1};
@@ -36,4 +37,4 @@ void DefaultWindowSize(int availW, int availH, int* w, int* h) {
     }
 }
 
-}  // namespace plat::sdlview
+}  // namespace plat::view

@@ -67,7 +67,8 @@ Pixmap Ground(const Palette& pal, int w, int h, int top) {
     for (int i = 0; i < 24; ++i) {
         float x = 14.f + float(i % 8) * float(w - 28) / 7.f + (Hash(i, 1, 21) - 0.5f) * 10.f;
         float y = float(top) + 7.f + Hash(i, 2, 21) * float(h - top - 10);
-        if (g.Get(int(x), int(y)) && g.Get(int(x) + 2, int(y) + 1)) ShadedEllipse(g, pal, "gold", x, y, 2.f, 1.4f, 3, 7);
+        if (g.Get(int(x), int(y)) && g.Get(int(x) + 2, int(y) + 1))
+            ShadedEllipse(g, pal, "gold", x, y, 2.f, 1.4f, 3, 7);
     }
     return g;
 }
@@ -120,7 +121,7 @@ std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::
     // row 30 to row 130: each is a full scene tall enough to cover the band from the top of the
     // swing down, with something in every slice of it, and the island's underside below.
     // 4: Zem on a little island of gold, coins arching over it
-    const int w = 170, h = 114, top = 48;  // as wide as the gap between the two, so they join
+    const int w = 170, h = 114, top = 48;  // the second is drawn 170 pixels after the first: they meet
     Pixmap left = SceneBack(pal, w, h);
     left.Blit(Ground(pal, w, h, top), 0, 0);
     left.Blit(Scale(hero, 2, 2), 22, top - 36);

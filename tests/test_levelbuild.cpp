@@ -196,6 +196,7 @@ TEST(LevelAutoTile, AThemeWithoutTheShapeIsRefused) {
 
 TEST(LevelAutoTile, MixedVariantsComeUpEvenlyAndNeverBesideTheirLike) {
     // Three solid cave variants; without "mix" the first is the rule and the others accents.
+    Tiles();  // the game's tables, which say how the variants collide
     for (const bool mix : {true, false}) {
         SCOPED_TRACE(mix ? "mix" : "accents");
         const std::string flag = mix ? " mix\n" : "\n";

@@ -250,7 +250,11 @@ TEST(Art, IntroSheetHoldsSixPictures) {
     for (int i : {4, 5}) {
         EXPECT_GE(s[size_t(i)].width, 120);
         EXPECT_LE(s[size_t(i)].width, 170);
-        EXPECT_LE(s[size_t(i)].height, 64);
+        // Tall enough to cover the band (rows 80 to 143) whenever their top is at or above it; the
+        // top of the swing is row 30. No pixel of them may let black through.
+        EXPECT_GE(s[size_t(i)].height, 64);
+        EXPECT_LE(s[size_t(i)].height, 143 - 30 + 1);
+        EXPECT_EQ(std::count(s[size_t(i)].pixels.begin(), s[size_t(i)].pixels.end(), 0), 0) << "picture " << i;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +192,41 @@ TEST(LevelAutoTile, AThemeWithoutTheShapeIsRefused) {
     EXPECT_FALSE(AutoTile(shapes, 2, 1, "tower", false, Tiles(), out, bad, reason));
     EXPECT_EQ(bad, 1);
     EXPECT_NE(reason.find("tower theme has no up tile"), std::string::npos) << reason;
+}
+
+TEST(LevelAutoTile, MixedVariantsComeUpEvenlyAndNeverBesideTheirLike) {
+    // Three solid cave variants; without "mix" the first is the rule and the others accents.
+    Tiles();  // the game's tables, which say how the variants collide
+    for (const bool mix : {true, false}) {
+        SCOPED_TRACE(mix ? "mix" : "accents");
+        const std::string flag = mix ? " mix\n" : "\n";
+        TileList list;
+        std::string error;
+        ASSERT_TRUE(list.Parse("45 cave solid" + flag + "63 cave solid" + flag + "66 cave solid" + flag, "t", error))
+            << error;
+        const int n = 16;
+        std::vector<ShapeCell> shapes(n * n, ShapeCell{Shape::Solid, 0});
+        std::vector<uint16_t> out;
+        int bad = -1;
+        std::string reason;
+        ASSERT_TRUE(AutoTile(shapes, n, n, "cave", true, list, out, bad, reason)) << reason;
+        std::map<uint16_t, int> uses;
+        int alike = 0;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                const uint16_t v = out[static_cast<size_t>(r * n + c)];
+                ++uses[v];
+                alike += (c > 0 && out[static_cast<size_t>(r * n + c - 1)] == v) ||
+                         (r > 0 && out[static_cast<size_t>((r - 1) * n + c)] == v);
+            }
+        ASSERT_EQ(uses.size(), 3u);
+        if (mix) {
+            EXPECT_EQ(alike, 0);
+            for (const auto& [v, count] : uses) EXPECT_GT(count, n * n / 5) << v;
+        } else {
+            EXPECT_GT(uses[45], n * n / 2);
+        }
+    }
 }
 
 // ---- markers and objects

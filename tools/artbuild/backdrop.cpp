@@ -1,6 +1,8 @@
-// The 640 x 480 backdrop: sky, clouds, far hills and sea, quiet enough to play over.
+// The 640 x 480 backdrop: sky, clouds, far crags with ruined towers and the sea, quiet enough to
+// play over on every island.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "build.h"
 
@@ -21,7 +23,8 @@ Pixmap MakeBackdrop(const Palette& pal) {
             float v = std::pow(t, 1.3f) * 31.f;
             p.Set(x, y, pal.At("sky", int(std::floor(dither(v, x, y) + 0.5f))));
         }
-    // Clouds: soft fractal puffs in a few bands, lit from above.
+    // Clouds: a few soft banks, lit from above; their edges are cut clean and drawn a shade
+    // darker, so they never fray into a chequer against the sky.
     for (int y = 0; y < horizon; ++y)
         for (int x = 0; x < W; ++x) {
             float band = 0.f;
@@ -31,30 +34,50 @@ Pixmap MakeBackdrop(const Palette& pal) {
                 float d = (float(y) - centres[b]) / widths[b];
                 band = std::max(band, std::exp(-d * d));
             }
-            float n = Fractal(float(x) / 90.f, float(y) / 34.f, 4, 77);
-            float c = (n - 0.58f) * 4.f * band;
-            if (c <= 0.05f) continue;
-            float lit = Fractal(float(x) / 90.f, float(y - 6) / 34.f, 4, 77) - n;  // lighter on top
-            float v = std::clamp(c * 5.f + 2.f - lit * 30.f, 0.f, 7.f);
-            int k = int(std::floor(dither(v, x, y) + 0.5f));
-            if (c < 0.15f && ((x + y) & 1)) continue;  // feathered edges
+            float n = Fractal(float(x) / 110.f, float(y) / 30.f, 3, 77);
+            float c = (n - 0.6f) * 4.f * band;
+            if (c <= 0.12f) continue;
+            float lit = Fractal(float(x) / 110.f, float(y - 6) / 30.f, 3, 77) - n;  // lighter on top
+            float v = std::clamp(c * 5.f + 2.5f - lit * 30.f, 1.f, 7.f);
+            int k = c < 0.17f ? 1 : int(std::floor(dither(v, x, y) + 0.5f));
             p.Set(x, y, pal.At("cloud", std::clamp(k, 0, 7)));
         }
-    // Far hills: two ridges, the nearer one darker.
-    for (int layer = 0; layer < 2; ++layer)
+    // Far ranges: craggy peaks rather than soft hills, so that the same picture serves the caves
+    // and the towers as well as the shore; the nearer range is darker and carries a few ruined
+    // towers on its crests.
+    for (int layer = 0; layer < 2; ++layer) {
+        std::vector<float> ridge(W);
         for (int x = 0; x < W; ++x) {
-            float f = Fractal(float(x) / (layer ? 90.f : 150.f), float(layer) * 7.f, 4, 300 + layer);
-            float ridge = float(horizon) - 6.f - std::max(0.f, f - 0.3f) * (layer ? 70.f : 130.f);
-            ridge += layer ? 8.f : 0.f;
-            for (int y = int(ridge); y < horizon + 12; ++y) {
-                float depth = (float(y) - ridge) / 40.f;
-                float v = (layer ? 9.f : 13.f) - depth * 4.f +
-                          (Fractal(float(x) / 20.f, float(y) / 10.f, 3, 400 + layer) - 0.5f) * 5.f;
-                if (y == int(ridge)) v += 2.f;
+            float f = Fractal(float(x) / (layer ? 90.f : 140.f), float(layer) * 7.f, 4, 300 + layer);
+            float crag = 1.f - std::fabs(2.f * f - 1.f);  // sharp crests where the noise turns
+            float height = std::max(0.f, 0.6f * f + 0.6f * crag * crag - 0.45f);
+            ridge[size_t(x)] = float(horizon) - 6.f - height * (layer ? 110.f : 170.f) + (layer ? 8.f : 0.f);
+        }
+        if (layer == 1) {
+            const int towerX[3] = {118, 352, 548}, towerH[3] = {40, 56, 32};
+            for (int t = 0; t < 3; ++t) {
+                int cx = towerX[t];
+                float base = ridge[size_t(cx)];
+                for (int x = cx - 8; x <= cx + 8; ++x) {
+                    bool merlon = (x - cx + 8) % 5 < 3;
+                    float top = base - float(towerH[t]) - (merlon ? 4.f : 0.f);
+                    if (t == 2 && x > cx + 3) top += 9.f;  // broken
+                    ridge[size_t(x)] = std::min(ridge[size_t(x)], top);
+                }
+            }
+        }
+        for (int x = 0; x < W; ++x) {
+            int r = int(ridge[size_t(x)]);
+            for (int y = r; y < horizon + 12; ++y) {
+                float depth = (float(y) - float(r)) / 40.f;
+                float face = Fractal(float(x) / 5.f, float(y) / 30.f, 2, 400 + layer);  // cliff streaks
+                float v = (layer ? 5.f : 9.f) - depth * 2.f + (face - 0.5f) * 2.5f;
+                if (y == r) v += 2.f;
                 int k = std::clamp(int(std::floor(dither(v, x, y) + 0.5f)), 0, 15);
                 p.Set(x, y, pal.At("hill", k));
             }
         }
+    }
     // Sea: brighter near the horizon, with gentle streaks of light.
     for (int y = horizon + 12; y < H; ++y)
         for (int x = 0; x < W; ++x) {

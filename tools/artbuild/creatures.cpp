@@ -69,72 +69,90 @@ Pixmap MakeFlyer(const Palette& pal, int pose) {
     return Outline(p, pal.At("grey", 0));
 }
 
-// Type 2 walker: a bristly boar, 44 x 19, feet on the bottom row.
+// Type 2 walker: a wild boar, 44 x 19, feet on the bottom row: high bristly shoulders, a long
+// wedge of a head with a snout disc and tusks curving up, short legs on hooves, a thin tail.
+// Pose 0 has the legs under the body; poses 1 and 2 are the two halves of a trot.
 Pixmap MakeBoar(const Palette& pal, int pose) {
     Pixmap p(44, 19);
     int K = pal.At("grey", 0);
-    // legs: far pair darker, near pair lighter; poses swing them
-    static const int kSwing[3][4] = {{0, 0, 0, 0}, {-2, 2, 2, -2}, {2, -2, -2, 2}};
-    const int legX[4] = {13, 31, 17, 35};
+    // Legs, far pair first and darker: hip, knee, hoof; the trot moves diagonal pairs together.
+    static const int kSwing[3][4] = {{-1, 1, 1, -1}, {3, -3, -3, 3}, {-3, 3, 3, -3}};
+    const int hipX[4] = {12, 31, 15, 34};
     for (int i = 0; i < 4; ++i) {
         bool far = i < 2;
-        int x = legX[i] + kSwing[pose][i];
-        std::string ramp = "earth";
-        for (int y = 10; y < 17; ++y) {
-            int lean = (y - 10) * kSwing[pose][i] / 6;
-            p.Set(x + lean, y, pal.At(ramp, far ? 2 : 4));
-            p.Set(x + lean + 1, y, pal.At(ramp, far ? 1 : 3));
-            p.Set(x + lean + 2, y, pal.At(ramp, far ? 1 : 3));
+        int hip = hipX[i], hoof = hip + kSwing[pose][i], knee = hip + kSwing[pose][i] / 2 + (i % 2 ? 1 : -1);
+        int light = pal.At("earth", far ? 1 : 3), dark = pal.At("earth", far ? 0 : 2);
+        for (int y = 9; y <= 16; ++y) {
+            int x = y < 13 ? hip + (knee - hip) * (y - 9) / 4 : knee + (hoof - knee) * (y - 13) / 3;
+            p.Set(x, y, light);
+            p.Set(x + 1, y, dark);
         }
-        int lean = 5 * kSwing[pose][i] / 6;
-        p.Fill(x + lean - 1, 17, 4, 1, pal.At("grey", 2));
+        p.Fill(hoof - 1, 17, 3, 2, pal.At("grey", far ? 1 : 3));
+        p.Set(hoof - 1, 17, pal.At("grey", far ? 2 : 5));
     }
     int bob = pose == 0 ? 0 : 1;
-    ShadedEllipse(p, pal, "earth", 26.f, 7.5f + bob, 15.5f, 6.4f, 1, 6);
-    // bristles along the back
-    for (int x = 14; x < 38; x += 2) {
+    // Body: a round rump behind high shoulders, darker underneath.
+    ShadedEllipse(p, pal, "earth", 27.f, 7.5f + bob, 13.5f, 4.5f, 1, 5);
+    ShadedEllipse(p, pal, "earth", 18.f, 6.5f + bob, 7.5f, 5.5f, 1, 6);
+    // The head: a long wedge down to the snout.
+    ShadedPolygon(p, pal, "earth",
+                  {{13.f, 2.f + bob}, {14.f, 11.f + bob}, {7.f, 12.5f + bob}, {1.5f, 11.f + bob},
+                   {1.f, 7.f + bob}, {6.f, 3.5f + bob}},
+                  2, 6);
+    for (int y = 3; y < 11; ++y) p.Set(13 + (y > 7), y + bob, pal.At("earth", 1));  // where the head meets the neck
+    // A bristly mane along the neck and back, tallest over the shoulders.
+    for (int x = 8; x < 33; ++x) {
         int top = 0;
         while (top < 19 && !p.Get(x, top)) ++top;
-        p.Set(x, top - 1, pal.At("earth", 2));
-        p.Set(x + 1, top, pal.At("earth", 1));
+        int h = (x >= 12 && x < 24) ? 2 + (x % 2) : 1 + (x % 2);
+        for (int k = 1; k <= h; ++k) p.Set(x - (k > 1 ? 1 : 0), top - k + 1, pal.At("earth", k == 1 ? 1 : 0));
     }
-    ShadedEllipse(p, pal, "earth", 10.f, 8.5f + bob, 7.5f, 5.5f, 1, 7);
-    // snout, tusk, eye, ear
-    ShadedEllipse(p, pal, "pink", 3.5f, 11.f + bob, 3.f, 2.6f, 2, 6);
-    p.Set(2, 11 + bob, K);
-    p.Set(4, 11 + bob, K);
-    p.Set(6, 13 + bob, 15);
-    p.Set(5, 14 + bob, 15);
-    p.Set(5, 13 + bob, pal.At("grey", 12));
-    p.Set(8, 7 + bob, 15);
-    p.Set(9, 7 + bob, K);
-    p.Set(8, 6 + bob, pal.At("red", 5));
-    ShadedPolygon(p, pal, "earth", {{12.f, 4.f + bob}, {15.f, 0.f + bob}, {17.f, 5.f + bob}}, 2, 6);
-    // tail
-    p.Set(42, 6 + bob, pal.At("earth", 3));
-    p.Set(43, 5 + bob, pal.At("earth", 3));
+    // Ear, pricked up.
+    ShadedPolygon(p, pal, "earth", {{8.f, 4.f + bob}, {9.5f, -0.5f + bob}, {12.f, 3.5f + bob}}, 3, 7);
+    p.Set(10, 2 + bob, pal.At("pink", 3));
+    // Snout disc with nostrils, a tusk curving up in front of it, a small mean eye.
+    ShadedEllipse(p, pal, "pink", 1.8f, 9.f + bob, 1.8f, 2.4f, 2, 6);
+    p.Set(1, 8 + bob, K);
+    p.Set(1, 10 + bob, K);
+    p.Set(7, 12 + bob, pal.At("grey", 11));
+    p.Set(6, 12 + bob, 15);
+    p.Set(5, 12 + bob, 15);
+    p.Set(4, 11 + bob, 15);
+    p.Set(4, 10 + bob, 15);
+    p.Set(7, 6 + bob, K);
+    p.Set(8, 6 + bob, K);
+    p.Set(7, 5 + bob, pal.At("red", 6));
+    // Tail with a tuft.
+    p.Set(41, 5 + bob, pal.At("earth", 2));
+    p.Set(42, 6 + bob, pal.At("earth", 2));
+    p.Set(42, 7 + bob, pal.At("earth", 1));
+    p.Set(42, 8 + bob, pal.At("earth", 0));
+    p.Set(41, 8 + bob, pal.At("earth", 0));
     return Outline(p, K);
 }
 
-// Type 1 walker: a club-carrying goblin, 30 x 28, feet on the bottom row.
+// Type 1 walker: a club-carrying goblin, 30 x 28, feet on the bottom row. Pose 0 passes with
+// the back foot drawn up and the body high; poses 1 and 2 are long strides a pixel lower, the
+// fist and the club swinging against the legs.
 Pixmap MakeGoblin(const Palette& pal, int pose) {
     Pixmap p(30, 28);
     int K = pal.At("grey", 0);
-    static const int kStep[3][2] = {{0, 0}, {-3, 3}, {3, -3}};
+    static const int kStep[3][2] = {{-1, 3}, {-6, 5}, {7, -8}};
     int bob = pose == 0 ? 0 : 1;
-    // legs
+    // legs; in pose 0 the far (back) foot is lifted
     for (int i = 0; i < 2; ++i) {
         int hip = i ? 17 : 12;
         int foot = hip + kStep[pose][i];
-        for (int y = 19; y < 26; ++y) {
-            int x = hip + (foot - hip) * (y - 19) / 6;
+        int lift = pose == 0 && i == 1 ? 3 : 0;
+        for (int y = 19; y < 26 - lift; ++y) {
+            int x = hip + (foot - hip) * (y - 19) / (6 - lift);
             p.Fill(x, y, 3, 1, pal.At("moss", i ? 3 : 4));
         }
-        p.Fill(foot - 2, 26, 5, 2, pal.At("wood", 2));
-        p.Fill(foot - 2, 26, 2, 1, pal.At("wood", 4));
+        p.Fill(foot - 2, 26 - lift, 5, 2, pal.At("wood", 2));
+        p.Fill(foot - 2, 26 - lift, 2, 1, pal.At("wood", 4));
     }
     // the club, carried over the far shoulder
-    int swing = pose == 2 ? 2 : (pose == 1 ? -1 : 0);
+    int swing = pose == 2 ? 3 : (pose == 1 ? -2 : 0);
     ShadedPolygon(
         p, pal, "wood",
         {{17.f, 15.f + bob}, {19.f, 16.f + bob}, {28.f, 3.f + bob + swing}, {25.f, 0.f + bob + swing}}, 2, 7);
@@ -155,8 +173,9 @@ Pixmap MakeGoblin(const Palette& pal, int pose) {
     p.Fill(7, 11 + bob, 5, 1, K);
     p.Set(8, 12 + bob, 15);
     p.Set(10, 12 + bob, 15);
-    // a fist in front
-    ShadedEllipse(p, pal, "moss", 8.f, 15.f + bob, 2.2f, 2.f, 2, 7);
+    // a fist in front, swinging against the near leg
+    static const float kFist[3] = {8.f, 11.f, 5.f};
+    ShadedEllipse(p, pal, "moss", kFist[pose], 15.f + bob, 2.2f, 2.f, 2, 7);
     return Outline(p, K);
 }
 

@@ -59,6 +59,40 @@ void Island(Pixmap& p, const Palette& pal, int top) {
     p = o;
 }
 
+// The ground of a scene: a floating island with grass on row top and gold ore in its earth,
+// drawn on its own so that it takes its outline.
+Pixmap Ground(const Palette& pal, int w, int h, int top) {
+    Pixmap g(w, h);
+    Island(g, pal, top);
+    for (int i = 0; i < 24; ++i) {
+        float x = 14.f + float(i % 8) * float(w - 28) / 7.f + (Hash(i, 1, 21) - 0.5f) * 10.f;
+        float y = float(top) + 7.f + Hash(i, 2, 21) * float(h - top - 10);
+        if (g.Get(int(x), int(y)) && g.Get(int(x) + 2, int(y) + 1))
+            ShadedEllipse(g, pal, "gold", x, y, 2.f, 1.4f, 3, 7);
+    }
+    return g;
+}
+
+// An evening sky in a gold frame, opaque everywhere: whatever slice of a scene the band between
+// the banners shows is picture, never bare black.
+Pixmap SceneBack(const Palette& pal, int w, int h) {
+    Pixmap p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int k = 2 + y * 16 / h + (Hash(x / 3, y / 2, 31) > 0.7f ? 1 : 0);
+            p.Set(x, y, Hash(x, y, 33) > 0.992f ? 15 : pal.At("sky", k));
+        }
+    for (int x = 0; x < w; ++x) {
+        p.Set(x, 0, pal.At("gold", 1)), p.Set(x, 1, pal.At("gold", 6));
+        p.Set(x, h - 1, pal.At("gold", 1)), p.Set(x, h - 2, pal.At("gold", 3));
+    }
+    for (int y = 0; y < h; ++y) {
+        p.Set(0, y, pal.At("gold", 1)), p.Set(1, y, pal.At("gold", 6));
+        p.Set(w - 1, y, pal.At("gold", 1)), p.Set(w - 2, y, pal.At("gold", 3));
+    }
+    return p;
+}
+
 void Centre(Pixmap& dst, const Pixmap& src, int cy) { dst.Blit(src, (dst.w - src.w) / 2, cy - src.h / 2); }
 
 }  // namespace
@@ -66,7 +100,6 @@ void Centre(Pixmap& dst, const Pixmap& src, int cy) { dst.Blit(src, (dst.w - src
 std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::string& glyphPath,
                               const Pixmap& hero, const Pixmap& coin, const Pixmap& boar,
                               const Pixmap& flyer) {
-    (void)art;
     std::vector<Pixmap> out;
     // 0: the title
     Pixmap top0 = Plaque(pal, 320, 80);
@@ -84,18 +117,25 @@ std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::
     Pixmap bot1 = Plaque(pal, 320, 56);
     Centre(bot1, MakeBigText(pal, glyphPath, "FIVE ISLANDS AWAIT", 2, "cyan"), 28);
     out.push_back(bot1);
-    // 4: Zem on a little island of gold
-    Pixmap left(150, 64);
-    Island(left, pal, 46);
-    left.Blit(Scale(hero, 2, 2), 24, 46 - 36);
-    for (int i = 0; i < 4; ++i) left.Blit(coin, 66 + i * 17, 46 - 16 - (i % 2) * 3);
-    for (int i = 0; i < 3; ++i) left.Blit(coin, 74 + i * 17, 46 - 33 - (i % 2) * 6);
+    // 4 and 5 bob through the band between the banners (rows 80 to 143), their tops swinging from
+    // row 30 to row 130: each is a full scene tall enough to cover the band from the top of the
+    // swing down, with something in every slice of it, and the island's underside below.
+    // 4: Zem on a little island of gold, coins arching over it
+    const int w = 170, h = 114, top = 48;  // the second is drawn 170 pixels after the first: they meet
+    Pixmap left = SceneBack(pal, w, h);
+    left.Blit(Ground(pal, w, h, top), 0, 0);
+    left.Blit(Scale(hero, 2, 2), 22, top - 36);
+    for (int i = 0; i < 5; ++i) left.Blit(coin, 66 + i * 19, 4 + std::abs(i - 2) * 6);
+    for (int i = 0; i < 4; ++i) left.Blit(coin, 70 + i * 23, top - 16 + (i % 2));
     out.push_back(left);
-    // 5: the creatures in his way
-    Pixmap right(150, 64);
-    Island(right, pal, 46);
-    right.Blit(Scale(boar, 2, 2), 12, 46 - 38);
-    right.Blit(flyer, 112, 2);
+    // 5: the creatures in his way: the boar on the island, flyers above, a snail at its feet
+    Pixmap right = SceneBack(pal, w, h);
+    right.Blit(Ground(pal, w, h, top), 0, 0);
+    right.Blit(Scale(boar, 2, 2), 10, top - 38);
+    right.Blit(flyer, 112, 3);
+    right.Blit(FlipX(flyer), 140, 20);
+    auto snail = art.find("snail3");
+    if (snail != art.end()) right.Blit(Scale(snail->second, 2, 2), 118, top - 12);
     out.push_back(right);
     return out;
 }

@@ -45,6 +45,62 @@ float TileNoise(int x, int y, int seed, float scale) {
     return s;
 }
 
+// 1 in the middle of a tile, falling to 0 at its borders.
+float InnerWeight(int x, int y) {
+    const float kPi = 3.14159265f;
+    return std::sin(kPi * (float(x) + 0.5f) / 16.f) * std::sin(kPi * (float(y) + 0.5f) / 16.f);
+}
+
+// Which of eight looks a variant of the cave rock or the marble takes, scattered by its seed.
+int VariantLook(int seed) { return int((uint32_t(seed) * 2654435761u) >> 29); }
+enum RockLook { kRockCrack = 0, kRockNugget = 1, kRockVein = 7 };
+enum MarbleLook { kMarbleBand = 1, kMarbleStud = 6 };
+
+// A gold nugget or a short vein of gold in cave rock, chosen by the tile's seed; 0 where there is
+// none. Kept clear of the tile's borders, so neighbours never have to continue it.
+int GoldInRock(const Palette& pal, int x, int y, int seed) {
+    const int look = VariantLook(seed);
+    // Gold in a few variants only: the others are plain rock for it to stand out against.
+    if (!(look == kRockNugget && seed % 2 == 0) && look != kRockVein) return 0;
+    auto nugget = [&](float cx, float cy, float rx, float ry) {
+        float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
+        float d = dx * dx + dy * dy;
+        if (d > 1.6f) return 0;
+        if (d > 1.f) return pal.At("rock", 0);  // the rock cut back around it
+        if (dx < -0.2f && dy < -0.2f && d < 0.35f) return 15;
+        int k = 3 + int((1.f - (dx + dy) * 0.5f) * 2.f);
+        return pal.At("gold", std::clamp(k, 2, 7));
+    };
+    const float cx = 4.5f + Hash(seed, 2, 5) * 7.f, cy = 4.5f + Hash(seed, 3, 5) * 7.f;
+    if (look == kRockNugget) {
+        if (int c = nugget(cx, cy, 2.4f, 1.9f)) return c;
+        return nugget(cx + (cx < 8.f ? 4.5f : -4.5f), cy + (cy < 8.f ? 3.f : -3.f), 1.7f, 1.4f);
+    }
+    // A vein: a run of small nuggets along a slanting line.
+    for (int i = 0; i < 4; ++i) {
+        float t = float(i) - 1.5f;
+        if (int c = nugget(cx + t * 1.8f, cy + t * (seed % 2 ? 0.9f : -0.9f), 1.7f, 1.4f)) return c;
+    }
+    return 0;
+}
+
+// Gold set into a marble block at block pixel (bx, by), chosen by the tile's seed; 0 where there is
+// none: a band along the block or a stud at its centre.
+int GoldInlay(const Palette& pal, int bx, int by, int seed) {
+    const int look = VariantLook(seed);
+    if ((look != kMarbleBand && look != kMarbleStud) || bx < 2 || bx > 12) return 0;
+    if (look == kMarbleBand) {
+        if (by == 3) return pal.At("gold", bx == 2 ? 5 : 7);
+        if (by == 4) return pal.At("gold", bx == 12 ? 2 : 4);
+        return 0;
+    }
+    int dx = bx - 7, dy = by - 3;
+    int d = std::abs(dx) + std::abs(dy);
+    if (d > 2) return d == 3 && dx >= 0 && dy >= 0 ? pal.At("stone", 3) : 0;
+    if (d == 0) return 15;
+    return pal.At("gold", dx + dy < 0 ? 7 : dx + dy == 0 ? 5 : 3);
+}
+
 // The body texture of a theme at tile pixel (x, y); back walls use the dim ramp, two shades lower.
 int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, int seed, bool back) {
     int lo = back ? 1 : 2, hi = back ? 5 : 5;
@@ -61,22 +117,26 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
             if (Hash(x, y, seed + 3) > 0.93f) return at(lo - 1);
             return at(k);
         }
-        case 1: {  // cave rock with cracks and a gleam of gold
+        case 1: {  // cave rock: fine-grained so a repeated tile shows no blotches; gold in some
             float n = TileNoise(x, y, seed, 3.f);
             float m = TileNoise(x, y, seed + 50, 6.f);
-            int k = lo + 1 + int(n * float(hi - lo + 1) * 0.99f);
-            if (std::fabs(m - 0.5f) < 0.025f) return at(1);
-            if (!back && seed % 3 == 1) {  // a seam of gold running through the rock
-                float centre = 8.f + 2.5f * std::sin(float(x) * 0.3927f);  // joins up with its neighbours
-                float d = float(y) - centre;
-                if (std::fabs(d) < 0.9f) return pal.At("gold", d < 0.f ? 7 : 5);
-                if (std::fabs(d) < 1.7f) return pal.At("gold", d < 0.f ? 4 : 2);
+            if (back) {
+                int k = lo + 1 + int(n * float(hi - lo + 1) * 0.99f);
+                if (std::fabs(m - 0.5f) < 0.025f) return at(1);
+                return at(std::min(k, 5));
             }
-            if (!back && seed % 5 == 3) {  // a small crystal knot
-                float dx = float(x) - 5.f, dy = float(y) - 10.f;
-                if (std::fabs(dx) + std::fabs(dy) * 0.6f < 3.f) return pal.At("cyan", dx + dy < 0.f ? 7 : 4);
-            }
-            return at(std::min(k, back ? 5 : 6));
+            if (int g = GoldInRock(pal, x, y, seed)) return g;
+            // The rock all variants share, with each variant's own grain faded in away from the
+            // borders, so that any two variants join without a seam.
+            const float w = InnerWeight(x, y);
+            if (VariantLook(seed) == kRockCrack && w > 0.3f && std::fabs(m - 0.5f) < 0.02f) return at(2);
+            float rock = 0.5f + (TileNoise(x, y, 101, 4.f) - 0.5f) * 0.6f + (n - 0.5f) * w * 0.8f;
+            int k = 3 + int(std::clamp(rock, 0.f, 0.99f) * 3.f);
+            float grain = Hash(x, y, seed + 3);
+            if (grain > 0.88f) ++k;
+            if (grain < 0.1f) --k;
+            if (Hash(x, y, seed + 9) > 0.993f) return pal.At("gold", 6);  // a fleck catching the light
+            return at(k);
         }
         case 2: {  // bricks 8 x 4 in a running bond
             int row = y / 4, bx = (x + (row % 2) * 4) % 8, by = y % 4;
@@ -100,17 +160,31 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
             }
             return at((back ? 3 : 4) + (Hash(x, y, seed) > 0.8f ? -1 : 0));
         }
-        default: {  // bevelled marble blocks set in gold, a gem in some
-            int bx = x % 8, by = y % 8;
-            if (by == 7 || bx == 7) return back ? at(0) : pal.At("gold", (bx == 7 && by == 7) ? 7 : 4);
-            if (!back && seed % 6 == 2 && x / 8 == 0 && y / 8 == 1 && bx >= 2 && bx <= 4 && by >= 2 &&
-                by <= 4)
-                return pal.At("red", (bx + by < 6) ? 6 : 4);
-            float v = TileNoise(x, y, seed, 5.f);
-            if (std::fabs(v - 0.5f) < 0.03f) return at(back ? 2 : 4);
-            if (by == 0 || bx == 0) return at(back ? 5 : 7);
-            if (by == 6 || bx == 6) return at(back ? 2 : 3);
-            return at(back ? 3 : (v > 0.62f ? 6 : 5));
+        default: {  // marble blocks 16 x 8 in a running bond, veined, some inlaid with gold
+            if (back) {
+                int bx = x % 8, by = y % 8;
+                if (by == 7 || bx == 7) return at(0);
+                float v = TileNoise(x, y, seed, 5.f);
+                if (std::fabs(v - 0.5f) < 0.03f) return at(2);
+                if (by == 0 || bx == 0) return at(5);
+                if (by == 6 || bx == 6) return at(2);
+                return at(3);
+            }
+            int row = y / 8, bx = (x + (row % 2) * 8) % 16, by = y % 8;
+            if (by == 7 || bx == 15) return at(2);
+            if (row % 2 == 0)  // only blocks that lie wholly in this tile carry gold
+                if (int g = GoldInlay(pal, bx, by, seed)) return g;
+            if (by == 0 || bx == 0) return at(7);
+            if (by == 6 || bx == 14) return at(4);
+            // Veins meander across the face, with soft clouds of a lighter and a darker tone; a
+            // block running on into the next tile stays plain near the tile's border, so the two
+            // halves of it always meet.
+            if (row % 2 == 1 && (x < 4 || x > 11)) return at(Hash(x, y, seed + 2) > 0.85f ? 7 : 6);
+            float v = TileNoise(x, y, seed, 2.f) + 0.5f * TileNoise(x, y, seed + 1, 5.f);
+            if (std::fabs(v - 0.75f) < 0.03f) return at(3);
+            if (std::fabs(v - 0.75f) < 0.07f) return at(5);
+            float cloud = TileNoise(x, y, seed + 7, 3.f);
+            return at(cloud > 0.62f ? 7 : cloud < 0.3f ? 5 : 6);
         }
     }
 }
@@ -161,11 +235,12 @@ void SolidRegion(Pixmap& p, const Palette& pal, const Theme& th, int x0, int y0,
                     p.Set(x, y0 + depth, pal.At("moss", 2));
                     break;
                 }
-                default:
-                    p.Set(x, y0, pal.At("gold", 7));
-                    p.Set(x, y0 + 1, pal.At("gold", 6));
-                    p.Set(x, y0 + 2, pal.At("gold", (x % 4 == 0) ? 7 : 4));
-                    p.Set(x, y0 + 3, pal.At("gold", 2));
+                default:  // a polished gold rim: lit edge, glints, then darker towards its base
+                    p.Set(x, y0, pal.At("gold", 5));
+                    p.Set(x, y0 + 1, Hash(x, 2, seed) > 0.85f ? 15 : pal.At("gold", 7));
+                    p.Set(x, y0 + 2, pal.At("gold", 6));
+                    p.Set(x, y0 + 3, pal.At("gold", 4));
+                    p.Set(x, y0 + 4, pal.At("gold", 1));
                     break;
             }
         }

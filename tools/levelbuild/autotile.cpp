@@ -25,14 +25,30 @@ bool Covers(uint8_t a, uint8_t side) {
 }
 
 // A fixed scatter of the variants of a kind over the map (the same on every build): the first
-// tile of the kind in most cells, the others now and then, so that large areas stay calm.
-uint16_t Variant(const std::vector<uint16_t>& choice, int col, int row) {
+// tile of the kind in most cells, the others now and then, so that large areas stay calm. Kinds
+// listed to mix come up evenly instead, never the same variant as the cell to the left or above,
+// so that no tile repeats on a grid.
+uint32_t CellHash(int col, int row) {
     uint32_t h = static_cast<uint32_t>(col) * 0x9E3779B1u ^ static_cast<uint32_t>(row) * 0x85EBCA77u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
+    return h;
+}
+
+uint16_t Variant(const std::vector<uint16_t>& choice, int col, int row) {
+    const uint32_t h = CellHash(col, row);
     if (choice.size() == 1 || h % 4 != 0) return choice[0];
     return choice[1 + (h >> 8) % (choice.size() - 1)];
+}
+
+uint16_t MixedVariant(const std::vector<uint16_t>& choice, int col, int row, uint16_t left, uint16_t up) {
+    const uint32_t h = CellHash(col, row);
+    for (size_t k = 0; k < choice.size(); ++k) {
+        const uint16_t v = choice[(h + k) % choice.size()];
+        if (v != left && v != up) return v;
+    }
+    return choice[h % choice.size()];
 }
 
 const char* BaseOf(Shape s) {
@@ -99,7 +115,12 @@ bool AutoTile(const std::vector<ShapeCell>& shapes, int width, int height, const
                 reason = std::string("the ") + theme + " theme has no " + base + " tile";
                 return false;
             }
-            const uint16_t value = Variant(choice, c, r);
+            const TileEntry* first = tiles.Find(choice[0]);
+            const uint16_t value =
+                first != nullptr && first->mix
+                    ? MixedVariant(choice, c, r, c > 0 ? out[static_cast<size_t>(i - 1)] : 0,
+                                   r > 0 ? out[static_cast<size_t>(i - width)] : 0)
+                    : Variant(choice, c, r);
             if (CellAttribute(value) != own) {
                 badIndex = i;
                 reason = "tile " + std::to_string(value) + " (" + tiles.Find(value)->kind +

@@ -66,6 +66,8 @@ bool TileList::Parse(const std::string& text, const std::string& fileName, std::
             error = where + "bad value '" + range + "'";
             return false;
         }
+        std::string option;
+        const bool mix = (ls >> option) && option == "mix";
         const size_t dash = kind.find('-');
         const std::string base = kind.substr(0, dash);
         for (long v = first; v <= last; ++v) {
@@ -74,6 +76,7 @@ bool TileList::Parse(const std::string& text, const std::string& fileName, std::
             e.theme = theme;
             e.kind = kind;
             e.base = base;
+            e.mix = mix;
             e.sides = IsShapedBase(base) && dash != std::string::npos ? SideBits(kind.substr(dash + 1)) : 0;
         }
     }

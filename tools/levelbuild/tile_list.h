@@ -18,6 +18,7 @@ struct TileEntry {
     std::string kind;  // as written: "solid-tbl", "torch", "ladder-0"
     std::string base;  // the kind up to its first '-': "solid", "torch", "ladder"
     uint8_t sides = 0; // side letters of shaped kinds (solid, low, up, lefthalf, righthalf)
+    bool mix = false;  // "mix" after the kind: the variants of its kind come up evenly, not as accents
 };
 
 class TileList {

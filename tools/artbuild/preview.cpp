@@ -13,6 +13,7 @@
 #include "imageformats.h"
 #include "platform/headless/headless.h"
 #include "strip.h"
+#include "video/game_sprites.h"
 
 namespace {
 
@@ -212,6 +213,13 @@ int main(int argc, char** argv) {
     SheetImage back = ReadBmp(gfx + "/p_8.bmp");
     Font normal = SliceFont(f1), high = SliceFont(f2);
     auto tiles = ReadTileList(argv[2]);
+    // The mock screens index the sheets by the game's sprite numbers: a short sheet is reported,
+    // not read past its end.
+    if (game.size() < GameSprite::Count || ad.size() < 6) {
+        std::fprintf(stderr, "artpreview: the sheets hold %zu game and %zu intro pictures; %u and 6 are needed\n",
+                     game.size(), ad.size(), static_cast<unsigned>(GameSprite::Count));
+        return 1;
+    }
 
     ContactSheet(game, pal, 18, 48, 38, out + "/game_sheet.png", 2);
     ContactSheet(ad, adPal, 2, 322, 90, out + "/ad_sheet.png", 2);

@@ -331,18 +331,19 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
         for (size_t i = 0; i < n; ++i) m[i][j] = dist[j][static_cast<size_t>(placeOf[i])];
     }
     std::vector<int> order = OrderCoins(fromStart, m);
+    int32_t longestTrip = 0;  // ticks of the island's longest block round trip
+    for (const Track& t : g.tracks)
+        longestTrip = std::max(longestTrip, static_cast<int32_t>(t.places.size()) * t.step);
 
     std::vector<int32_t> field;
     std::vector<bool> taken(n, false);
     for (size_t k = 0; k < order.size(); ++k) {
         const size_t ci = static_cast<size_t>(order[k]);
         if (Gold[coins[ci]].kind == GOLD_FREE) continue;
-        // The coin planned next; if the search cannot reach it, the same again with the ticks
-        // spent weighed as much as the way left (patient, for waits on blocks and enemies), then
-        // the next few in the plan.
-        // Between those, the same coin after standing still for a while first: a block whose
-        // round trip is long is met at the right time far more cheaply this way than by a search
-        // that must tell every place apart by where the block is.
+        // The coin planned next; if the search cannot reach it, the same after staying put for a
+        // while first (a block with a long round trip is met at the right time far more cheaply
+        // so than by a search that tells every place apart by where the block is), then with the
+        // ticks spent weighed as much as the way left (patient), then the next few in the plan.
         struct Attempt {
             size_t alt;
             double greed;
@@ -350,11 +351,8 @@ void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result
             int32_t wait;  // ticks stood still before the search
         };
         std::vector<Attempt> attempts = {{k, options.greed, options.expansionsPerLeg, 0}};
-        int32_t longestTrip = 0;
-        for (const Track& t : g.tracks)
-            longestTrip = std::max(longestTrip, static_cast<int32_t>(t.places.size()) * t.step);
         for (int32_t wait = kWaitStep; wait < longestTrip; wait += kWaitStep)
-                attempts.push_back({k, options.greed, options.expansionsPerLeg / 4, wait});
+            attempts.push_back({k, options.greed, options.expansionsPerLeg / 4, wait});
         attempts.push_back({k, 1.0, 2 * options.expansionsPerLeg, 0});
         for (size_t alt = k + 1; alt < order.size() && alt < k + 4; ++alt)
             attempts.push_back({alt, options.greed, options.expansionsPerLeg, 0});

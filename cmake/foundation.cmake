@@ -7,7 +7,14 @@ if(ZEM_BENCH AND benchmark_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/src/platform/pag
   add_dependencies(bench_frame art_data sound_data)
 endif()
 
-# The game on the headless backend, driven by a key script: screenshots and captured sound.
+# The game on the headless backend, driven by a key script: screenshots, raw pages, captured sound,
+# and the islands' run files replayed (the route finder's replay pieces, cmake/routes.cmake).
 add_executable(zemrun tools/zemrun.cpp)
-target_link_libraries(zemrun PRIVATE zem_headless)
+target_link_libraries(zemrun PRIVATE zem_headless routesim)
 set_target_properties(zemrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(TARGET zem_tests)
+  add_test(NAME zemrun_logged_keys_replay_a_run
+    COMMAND ${CMAKE_COMMAND} -DZEMRUN=$<TARGET_FILE:zemrun> -DDATA=${ZEM_DATA_DIR}
+      -DRUN=${CMAKE_SOURCE_DIR}/assets/islands/island1.run -DWORK=${CMAKE_BINARY_DIR}/zemrun_replay
+      -P ${CMAKE_SOURCE_DIR}/tests/zemrun_replay_check.cmake)
+endif()

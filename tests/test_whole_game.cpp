@@ -68,10 +68,7 @@ struct Player {
             feeding = -1;
             ++islandsPlayed;
         }
-        // The frame after the one that leaves for the play scene is the island's first tick.
-        const bool entering = (NextScene == SCENE_PLAY && CurrentScene != SCENE_PLAY) ||
-                              (CurrentScene == SCENE_PLAY && NextScene == SCENE_RESTART);
-        if (entering && IslandIndex < static_cast<int32_t>(runs.size())) {
+        if (route::EnteringIsland() && IslandIndex < static_cast<int32_t>(runs.size())) {
             feeding = IslandIndex;
             tick = 0;
             route::HoldKeys(runs[static_cast<size_t>(feeding)].keys[tick++]);

@@ -1,9 +1,15 @@
 // Runs the game on the headless backend from a key script, saving screens and the sound heard.
 //
-//   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--shot FRAME:FILE.png]...
+//   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE]
+//          [--run ISLAND.run] [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
 //          [--scale N] [--wav FILE.wav]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
+// --keys reads events in the --key form, one a line ('#' starts a comment). --run plays an
+// island's run file from the island's first playing tick once the script has led the game
+// there; --keys-out writes every key change of the whole run as a key script, so that a player
+// with no knowledge of the game can replay it. --page saves the page on screen as raw palette
+// indices (320 x 200) followed by the hardware palette (256 x red, green, blue, flags).
 // The run ends when the game quits or after N presented frames (default 2000). Screens are
 // saved N times as large with --scale (1 to 8), each page pixel a square.
 #include <unistd.h>
@@ -11,20 +17,65 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/state.h"
 #include "platform/headless/headless.h"
+#include "runfile.h"
 #include "shell/app.h"
+#include "sim.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... "
-                 "[--shot FRAME:FILE.png]... [--scale N] [--wav FILE.wav]\n");
+                 "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE] "
+                 "[--run ISLAND.run] [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
+                 "[--scale N] [--wav FILE.wav]\n");
     return 2;
+}
+
+bool ParseKeyEvent(const std::string& text, headless::KeyEvent& out) {
+    unsigned frame = 0, code = 0;
+    char state[8] = {};
+    if (std::sscanf(text.c_str(), "%u:%u:%7s", &frame, &code, state) != 3 || code > 255) return false;
+    const bool down = std::strcmp(state, "down") == 0;
+    if (!down && std::strcmp(state, "up") != 0) return false;
+    out = {frame, static_cast<uint8_t>(code), down};
+    return true;
+}
+
+bool ReadKeyFile(const std::string& path, std::vector<headless::KeyEvent>& keys) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        headless::KeyEvent e{};
+        if (!ParseKeyEvent(line, e)) return false;
+        keys.push_back(e);
+    }
+    return true;
+}
+
+bool WriteKeyFile(const std::string& path, const std::vector<headless::KeyEvent>& keys) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return false;
+    for (const headless::KeyEvent& e : keys) std::fprintf(f, "%u:%u:%s\n", e.frame, e.key, e.down ? "down" : "up");
+    return std::fclose(f) == 0;
+}
+
+bool SavePage(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const uint8_t* page = headless::FrontPixels();
+    bool ok = page != nullptr && std::fwrite(page, 1, 320 * 200, f) == 320 * 200;
+    ok = ok && std::fwrite(headless::HardwarePalette(), 1, 256 * 4, f) == 256 * 4;
+    return std::fclose(f) == 0 && ok;
 }
 
 bool SaveScreen(const std::string& path, int scale) {
@@ -42,15 +93,41 @@ bool SaveScreen(const std::string& path, int scale) {
     return headless::WritePng(path, 320 * scale, 200 * scale, big);
 }
 
+// Feeds a run's keys, one a frame, from the first playing tick of its island; once.
+struct RunFeeder {
+    route::Run run;
+    size_t tick = 0;
+    bool feeding = false, done = false;
+    uint32_t firstFrame = 0;  // frames presented before the island's first tick
+
+    void Frame(uint32_t frame) {
+        if (feeding) {
+            if (tick < run.keys.size()) {
+                route::HoldKeys(run.keys[tick++]);
+                return;
+            }
+            route::HoldKeys(0);
+            feeding = false;
+            done = true;
+        }
+        if (!done && route::EnteringIsland() && IslandIndex == run.island - 1) {
+            feeding = true;
+            firstFrame = frame;
+            tick = 0;
+            route::HoldKeys(run.keys[tick++]);
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string data = ".";
-    std::string wav;
+    std::string wav, runPath, keysOut;
     uint32_t frames = 2000;
     int scale = 1;
     std::vector<headless::KeyEvent> keys;
-    std::map<uint32_t, std::vector<std::string>> shots;
+    std::map<uint32_t, std::vector<std::string>> shots, pages;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -65,17 +142,33 @@ int main(int argc, char** argv) {
         } else if (arg == "--wav") {
             wav = value;
         } else if (arg == "--key") {
-            unsigned frame = 0, code = 0;
-            char state[8] = {};
-            if (std::sscanf(value.c_str(), "%u:%u:%7s", &frame, &code, state) != 3 || code > 255) return Usage();
-            keys.push_back({frame, static_cast<uint8_t>(code), std::strcmp(state, "down") == 0});
-        } else if (arg == "--shot") {
+            headless::KeyEvent e{};
+            if (!ParseKeyEvent(value, e)) return Usage();
+            keys.push_back(e);
+        } else if (arg == "--keys") {
+            if (!ReadKeyFile(value, keys)) {
+                std::fprintf(stderr, "zemrun: cannot read the key script %s\n", value.c_str());
+                return 1;
+            }
+        } else if (arg == "--run") {
+            runPath = value;
+        } else if (arg == "--keys-out") {
+            keysOut = value;
+        } else if (arg == "--shot" || arg == "--page") {
             const size_t colon = value.find(':');
             if (colon == std::string::npos) return Usage();
-            shots[static_cast<uint32_t>(std::strtoul(value.substr(0, colon).c_str(), nullptr, 10))].push_back(
-                value.substr(colon + 1));
+            (arg == "--shot" ? shots : pages)[static_cast<uint32_t>(
+                std::strtoul(value.substr(0, colon).c_str(), nullptr, 10))].push_back(value.substr(colon + 1));
         } else {
             return Usage();
+        }
+    }
+    RunFeeder feeder;
+    if (!runPath.empty()) {
+        std::string error;
+        if (!route::LoadRun(runPath, feeder.run, error) || feeder.run.keys.empty()) {
+            std::fprintf(stderr, "zemrun: %s: %s\n", runPath.c_str(), error.empty() ? "no ticks" : error.c_str());
+            return 1;
         }
     }
     if (chdir(data.c_str()) != 0) {
@@ -83,21 +176,49 @@ int main(int argc, char** argv) {
         return 1;
     }
     headless::Reset();
+    std::vector<headless::KeyEvent> log;
+    headless::SetKeyLog(&log);
     headless::SetKeyScript(keys);
     headless::SetFrameLimit(frames);
+    bool written = true;
     headless::SetFrameHook([&](uint32_t frame) {
-        auto it = shots.find(frame);
-        if (it == shots.end()) return;
-        for (const std::string& path : it->second) {
-            if (!SaveScreen(path, scale)) std::fprintf(stderr, "zemrun: cannot write %s\n", path.c_str());
+        if (!runPath.empty()) feeder.Frame(frame);
+        if (auto it = shots.find(frame); it != shots.end()) {
+            for (const std::string& path : it->second) {
+                if (!SaveScreen(path, scale)) {
+                    std::fprintf(stderr, "zemrun: cannot write %s\n", path.c_str());
+                    written = false;
+                }
+            }
+        }
+        if (auto it = pages.find(frame); it != pages.end()) {
+            for (const std::string& path : it->second) {
+                if (!SavePage(path)) {
+                    std::fprintf(stderr, "zemrun: cannot write %s\n", path.c_str());
+                    written = false;
+                }
+            }
         }
     });
     if (!wav.empty()) headless::StartAudioCapture();
     const int status = ZemMain();
+    headless::SetKeyLog(nullptr);
     if (!wav.empty() && !headless::SaveCapturedWav(wav)) {
         std::fprintf(stderr, "zemrun: cannot write %s\n", wav.c_str());
         return 1;
     }
+    if (!keysOut.empty() && !WriteKeyFile(keysOut, log)) {
+        std::fprintf(stderr, "zemrun: cannot write %s\n", keysOut.c_str());
+        return 1;
+    }
     std::printf("%u frames, exit status %d\n", headless::PresentedFrames(), status);
-    return status;
+    if (!runPath.empty()) {
+        if (feeder.tick == 0) {
+            std::fprintf(stderr, "zemrun: island %d was never entered\n", feeder.run.island);
+            return 1;
+        }
+        std::printf("island %d: first tick after frame %u, %zu of %zu ticks fed\n", feeder.run.island,
+                    feeder.firstFrame, feeder.tick, feeder.run.keys.size());
+    }
+    return written ? status : 1;
 }

@@ -163,6 +163,11 @@ void HoldKeys(uint8_t keys) {
     for (int k = 0; k < 6; ++k) headless::SetKey(kScanCodes[k], ((keys >> k) & 1) != 0);
 }
 
+bool EnteringIsland() {
+    return (NextScene == SCENE_PLAY && CurrentScene != SCENE_PLAY) ||
+           (CurrentScene == SCENE_PLAY && NextScene == SCENE_RESTART);
+}
+
 uint32_t Tick(uint8_t keys) {
     for (int k = 0; k < 6; ++k) KeyState[kScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
 

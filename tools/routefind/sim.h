@@ -41,6 +41,9 @@ size_t SnapshotBytes();
 // Holds a run's keys on the headless keyboard from the next frame on (jump on left Ctrl and fire
 // on left Alt, the default controls), for replays through the real play scene.
 void HoldKeys(uint8_t keys);
+// True on the frame that leaves for the play scene (from the front end, or the same island again
+// after a life lost): the next frame is the island's first playing tick, where a replay starts.
+bool EnteringIsland();
 
 enum TickResult : uint32_t {
     TICK_OK = 0,

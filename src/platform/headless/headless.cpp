@@ -26,6 +26,7 @@ struct State {
     plat::PadState pads[headless::kPadSlots] = {};  // an empty slot holds nothing
     std::function<void(uint32_t)> frameHook;
     std::function<void(uint32_t)> idleHook;
+    std::vector<headless::KeyEvent>* keyLog = nullptr;
     plat::Surface* front = nullptr;
     plat::Surface* back = nullptr;
     plat::PaletteColour palette[256] = {};
@@ -78,6 +79,7 @@ void Reset() {
     for (int i = 0; i < kPadSlots; ++i) UnplugPad(i);
     s.frameHook = nullptr;
     s.idleHook = nullptr;
+    s.keyLog = nullptr;
     s.front = front;
     s.back = back;
     plat::SeedRand(1);
@@ -99,6 +101,7 @@ void SetKeyScript(std::vector<KeyEvent> events) {
 
 void SetKey(uint8_t key, bool down) {
     State& s = S();
+    if (s.keyLog != nullptr && (s.keys[key] != 0) != down) s.keyLog->push_back({s.presented, key, down});
     if (down && s.keys[key] == 0) s.latch.Press(key);
     s.keys[key] = down ? 0x80 : 0;
 }
@@ -113,6 +116,7 @@ void SetPad(int slot, const plat::PadState& pad) {
 void UnplugPad(int slot) {
     if (slot >= 0 && slot < kPadSlots) S().pads[slot] = plat::PadState{};
 }
+void SetKeyLog(std::vector<KeyEvent>* log) { S().keyLog = log; }
 void SetFrameHook(std::function<void(uint32_t)> hook) { S().frameHook = std::move(hook); }
 void SetFrameLimit(uint32_t frames) { S().frameLimit = frames; }
 void SetTickBase(uint32_t base) { S().tickBase = base; }

@@ -29,6 +29,9 @@ uint32_t PresentedFrames();     // number of Flip calls since Reset
 uint32_t TickSleeps();          // SleepUntilTick calls since Reset that had to wait
 void SetKeyScript(std::vector<KeyEvent> events);
 void SetKey(uint8_t key, bool down);  // immediate change, outside any script
+// From now on appends every change of a key's state, scripted or not, stamped with the frames
+// presented so far: replayed as a key script, the log plays the same game. nullptr stops it.
+void SetKeyLog(std::vector<KeyEvent>* log);
 // Gamepads in slots 0 to 3: SetPad plugs one in (or changes what it holds), UnplugPad takes it
 // out. Their controls read as keys, the same way on both backends.
 constexpr int kPadSlots = 4;

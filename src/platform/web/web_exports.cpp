@@ -1,0 +1,45 @@
+// The browser backend's calls for the page script (web/zemsloot-page.js).
+#include <emscripten/emscripten.h>
+
+#include "platform/web/web_host.h"
+
+using namespace plat;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zem_key(int code, int down) {
+    if (code > 0 && code < 256) web::SetKey(static_cast<uint8_t>(code), down != 0);
+}
+// Returns the scan code of a browser key name (0: not one of ours) and presses or lets it go.
+EMSCRIPTEN_KEEPALIVE int zem_key_name(const char* name, int down) {
+    const uint8_t code = web::ScanCodeForKeyName(name);
+    if (code != 0) web::SetKey(code, down != 0);
+    return code;
+}
+EMSCRIPTEN_KEEPALIVE void zem_release_keys() { web::ReleaseAllKeys(); }
+EMSCRIPTEN_KEEPALIVE void zem_pad(int slot, uint32_t buttons, double x, double y) {
+    const auto axis = [](double v) {
+        if (!(v > -1.0)) return int16_t{-32768};  // also NaN from an odd pad
+        if (v >= 1.0) return int16_t{32767};
+        return static_cast<int16_t>(v * 32767.0);
+    };
+    web::SetPad(slot, buttons, axis(x), axis(y));
+}
+EMSCRIPTEN_KEEPALIVE void zem_unplug_pad(int slot) { web::UnplugPad(slot); }
+EMSCRIPTEN_KEEPALIVE void zem_set_active(int active) { web::SetActive(active != 0); }
+EMSCRIPTEN_KEEPALIVE void zem_close() { web::Close(); }
+EMSCRIPTEN_KEEPALIVE void zem_resync() { web::ResyncClock(); }
+EMSCRIPTEN_KEEPALIVE uint32_t zem_frames() { return web::PresentedFrames(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* zem_page() { return web::FrontPixels(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* zem_palette() { return web::HardwarePalette(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* zem_rgba() { return web::FrontRgba(); }
+EMSCRIPTEN_KEEPALIVE const int32_t* zem_fit(int w, int h) {
+    static int32_t fit[6];
+    web::FitPicture(w, h, fit);
+    return fit;
+}
+EMSCRIPTEN_KEEPALIVE void zem_sound_output(int on) { web::SetSoundOutput(on != 0); }
+EMSCRIPTEN_KEEPALIVE uint32_t zem_take_sound(uint32_t maxFrames) { return web::TakeSound(maxFrames); }
+EMSCRIPTEN_KEEPALIVE const int16_t* zem_sound_frames() { return web::SoundFrames(); }
+
+}  // extern "C"

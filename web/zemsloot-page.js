@@ -1,0 +1,276 @@
+// The page around the game: loads it, runs its frames, draws its picture and carries keys, pads,
+// sound, full screen and the tab's visibility to it.
+'use strict';
+
+(() => {
+  const testMode = new URLSearchParams(location.search).has('test');
+  const PAGE_W = 320;
+  const PAGE_H = 200;
+  const RESULT_NEW_FRAME = 1;
+  const RESULT_ENDED = 2;
+
+  const canvas = document.getElementById('screen');
+  const screen = canvas.getContext('2d', { alpha: false });
+  // The picture goes through two steps, as on the desktop: the page enlarged by whole numbers
+  // with no smoothing, then fitted to the 4:3 box smoothly, so pixels stay sharp and even.
+  const pageCanvas = document.createElement('canvas');
+  pageCanvas.width = PAGE_W;
+  pageCanvas.height = PAGE_H;
+  const pageCtx = pageCanvas.getContext('2d', { alpha: false });
+  const sharpCanvas = document.createElement('canvas');
+  const sharpCtx = sharpCanvas.getContext('2d', { alpha: false });
+  const message = document.getElementById('message');
+  const messageText = document.getElementById('message-text');
+  const again = document.getElementById('again');
+
+  let M = null;
+  let running = false;
+  let haveFrame = false;
+  const errors = [];
+  const stats = { busyMs: 0, firstFrameAt: 0, framesAtFirst: 0, audioFrames: 0, audioPeak: 0 };
+  let sound = null;  // { ctx, node } once the first key has let the page make sound
+
+  function show(text, offerRestart) {
+    messageText.textContent = text;
+    again.hidden = !offerRestart;
+    message.hidden = false;
+  }
+
+  // ---- Picture
+
+  function layout() {
+    if (!M) return;
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(window.innerWidth * dpr));
+    const h = Math.max(1, Math.round(window.innerHeight * dpr));
+    const fit = new Int32Array(M.HEAP32.buffer, M._zem_fit(w, h), 6).slice();
+    canvas.width = Math.max(1, fit[2]);
+    canvas.height = Math.max(1, fit[3]);
+    canvas.style.left = `${fit[0] / dpr}px`;
+    canvas.style.top = `${fit[1] / dpr}px`;
+    canvas.style.width = `${fit[2] / dpr}px`;
+    canvas.style.height = `${fit[3] / dpr}px`;
+    sharpCanvas.width = PAGE_W * Math.max(1, fit[4]);
+    sharpCanvas.height = PAGE_H * Math.max(1, fit[5]);
+    draw();
+  }
+
+  function draw() {
+    if (!haveFrame) {
+      screen.fillStyle = '#000';
+      screen.fillRect(0, 0, canvas.width, canvas.height);
+      return;
+    }
+    const at = M._zem_rgba();
+    if (!at) return;
+    pageCtx.putImageData(
+      new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, PAGE_W * PAGE_H * 4), PAGE_W, PAGE_H),
+      0, 0);
+    sharpCtx.imageSmoothingEnabled = false;
+    sharpCtx.drawImage(pageCanvas, 0, 0, sharpCanvas.width, sharpCanvas.height);
+    screen.imageSmoothingEnabled = true;
+    screen.imageSmoothingQuality = 'low';
+    screen.drawImage(sharpCanvas, 0, 0, canvas.width, canvas.height);
+  }
+
+  // ---- Sound: browsers allow it only after the player has pressed something
+
+  async function startSound() {
+    if (sound || testMode || !running) return;
+    sound = {};
+    try {
+      const ctx = new AudioContext({ sampleRate: 11025, latencyHint: 'interactive' });
+      await ctx.audioWorklet.addModule('zemsloot-audio.js');
+      const node = new AudioWorkletNode(ctx, 'zem-output',
+        { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
+      node.port.onmessage = (e) => {
+        stats.audioFrames = e.data.played;
+        stats.audioPeak = e.data.peak;
+      };
+      node.connect(ctx.destination);
+      if (ctx.state !== 'running') await ctx.resume();
+      sound = { ctx, node };
+      if (running && !document.hidden) M._zem_sound_output(1);
+    } catch (err) {
+      console.warn(`Zem's Loot plays silent: ${err}`);
+    }
+  }
+
+  function feedSound() {
+    if (!sound || !sound.node) return;
+    for (;;) {
+      const n = M._zem_take_sound(4096);
+      if (n === 0) return;
+      const at = M._zem_sound_frames() >> 1;
+      const pcm = M.HEAP16.slice(at, at + n * 2);
+      sound.node.port.postMessage(pcm, [pcm.buffer]);
+    }
+  }
+
+  function pauseSound(paused) {
+    if (!sound || !sound.node) return;
+    M._zem_sound_output(paused ? 0 : 1);
+    if (paused) {
+      sound.node.port.postMessage('flush');
+      sound.ctx.suspend();
+    } else {
+      sound.ctx.resume();
+    }
+  }
+
+  // ---- Keys and pads
+
+  function isBrowserKey(e) {
+    // Function keys and the system key's shortcuts stay the browser's.
+    return e.metaKey || /^F\d+$/.test(e.code);
+  }
+
+  function onKey(e, down) {
+    if (!running) return;
+    if (e.code === 'F11') {
+      e.preventDefault();
+      if (down && !e.repeat) toggleFullScreen();
+      return;
+    }
+    if (down) startSound();
+    if (e.repeat) {
+      if (!isBrowserKey(e)) e.preventDefault();
+      return;
+    }
+    const code = M.ccall('zem_key_name', 'number', ['string', 'number'], [e.code, down ? 1 : 0]);
+    if (code !== 0 && !isBrowserKey(e)) e.preventDefault();
+  }
+
+  const padsSeen = new Set();
+  function pollPads() {
+    if (!navigator.getGamepads) return;
+    const pads = navigator.getGamepads();
+    const now = new Set();
+    for (let slot = 0; slot < Math.min(pads.length, 4); slot++) {
+      const p = pads[slot];
+      if (!p || !p.connected) continue;
+      now.add(slot);
+      let buttons = 0;
+      for (let i = 0; i < Math.min(p.buttons.length, 17); i++) {
+        if (p.buttons[i].pressed) buttons |= 1 << i;
+      }
+      M._zem_pad(slot, buttons >>> 0, p.axes[0] || 0, p.axes[1] || 0);
+      if (!padsSeen.has(slot)) startSound();
+    }
+    for (const slot of padsSeen) if (!now.has(slot)) M._zem_unplug_pad(slot);
+    padsSeen.clear();
+    now.forEach((s) => padsSeen.add(s));
+  }
+
+  // ---- Window
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function ended() {
+    running = false;
+    if (sound && sound.ctx) sound.ctx.close();
+    sound = null;
+    show("Zem's Loot has ended.", true);
+  }
+
+  function tick(now) {
+    if (!running) return;
+    requestAnimationFrame(tick);
+    if (document.hidden) return;
+    const start = performance.now();
+    pollPads();
+    const r = M._zem_run(now);
+    if (r & RESULT_NEW_FRAME) {
+      if (!haveFrame) {
+        stats.firstFrameAt = performance.now();
+        stats.framesAtFirst = M._zem_frames();
+        message.hidden = true;
+      }
+      haveFrame = true;
+      draw();
+    }
+    feedSound();
+    stats.busyMs += performance.now() - start;
+    if (r & RESULT_ENDED) ended();
+  }
+
+  // ---- The interface tests and the page use
+
+  const zem = {
+    ready: null,
+    step() {
+      if (running && (M._zem_step() & RESULT_ENDED)) running = false;
+      haveFrame = true;
+      draw();
+      return M._zem_frames();
+    },
+    frames: () => (M ? M._zem_frames() : 0),
+    key(code, down) { M._zem_key(code, down ? 1 : 0); },
+    page() {
+      const at = M._zem_page();
+      return at ? M.HEAPU8.slice(at, at + PAGE_W * PAGE_H) : new Uint8Array(PAGE_W * PAGE_H);
+    },
+    palette() {
+      const at = M._zem_palette();
+      return M.HEAPU8.slice(at, at + 1024);
+    },
+    ended: () => !running,
+    stats() {
+      const box = canvas.getBoundingClientRect();
+      return {
+        frames: M ? M._zem_frames() : 0,
+        ticks: M ? M._zem_frames() - stats.framesAtFirst : 0,
+        busyMs: stats.busyMs,
+        wallMs: stats.firstFrameAt ? performance.now() - stats.firstFrameAt : 0,
+        firstFrameMs: stats.firstFrameAt,
+        audioFrames: stats.audioFrames,
+        audioPeak: stats.audioPeak,
+        canvasWidth: box.width,
+        canvasHeight: box.height,
+        active: !document.hidden,
+      };
+    },
+  };
+  window.zem = zem;
+
+  zem.ready = ZemModule({
+    print: (t) => console.log(t),
+    printErr: (t) => { errors.push(t); console.error(t); },
+    onAbort: (what) => { errors.push(String(what)); },
+  }).then((mod) => {
+    M = mod;
+    if (!M._zem_start()) {
+      throw new Error(errors.join('\n') || "Zem's Loot cannot start");
+    }
+    running = true;
+    layout();
+    if (testMode) {
+      message.hidden = true;
+    } else {
+      requestAnimationFrame(tick);
+    }
+  });
+  zem.ready.catch((err) => show(`${err.message || err}`, false));
+
+  window.addEventListener('keydown', (e) => onKey(e, true));
+  window.addEventListener('keyup', (e) => onKey(e, false));
+  window.addEventListener('blur', () => { if (M) M._zem_release_keys(); });
+  window.addEventListener('resize', layout);
+  document.addEventListener('visibilitychange', () => {
+    if (!running || testMode) return;
+    M._zem_set_active(document.hidden ? 0 : 1);
+    pauseSound(document.hidden);
+  });
+  window.addEventListener('pagehide', () => { if (running) M._zem_close(); });
+  document.getElementById('fullscreen').addEventListener('click', (e) => {
+    toggleFullScreen();
+    e.currentTarget.blur();  // Space and Return are the game's, not the button's
+  });
+  again.addEventListener('click', () => location.reload());
+})();

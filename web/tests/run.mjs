@@ -1,0 +1,99 @@
+// Browser tests of the web build in headless Chromium: golden pages against the headless backend,
+// then a real-time smoke run. Prints a summary with the figures; exits non-zero on any failure.
+//
+//   node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|smoke]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from './serve.mjs';
+import { goldenTests } from './golden.mjs';
+import { smokeTest } from './smoke.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const options = {
+  build: path.join(root, 'build'),
+  web: path.join(root, 'build-web'),
+  out: null,
+  chromium: process.env.CHROMIUM || '/usr/bin/chromium',
+  only: null,
+};
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i += 2) {
+  const key = argv[i].replace(/^--/, '');
+  if (!(key in options) || i + 1 >= argv.length) {
+    console.error('usage: node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|smoke]');
+    process.exit(2);
+  }
+  options[key] = path.isAbsolute(argv[i + 1]) || key === 'only' ? argv[i + 1] : path.resolve(argv[i + 1]);
+}
+options.out ??= path.join(options.build, 'web-tests');
+
+const WEB_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot.data', 'zemsloot-page.js', 'zemsloot-audio.js'];
+
+function sizes() {
+  const rows = [];
+  for (const name of WEB_FILES) {
+    const file = path.join(options.web, name);
+    if (!fs.existsSync(file)) throw new Error(`${file} is missing: build the web version first (scripts/web)`);
+    const bytes = fs.readFileSync(file);
+    rows.push({ name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+  }
+  return rows;
+}
+
+const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
+
+async function main() {
+  const started = Date.now();
+  const files = sizes();
+  const zemrun = path.join(options.build, 'zemrun');
+  if (!fs.existsSync(zemrun)) throw new Error(`${zemrun} is missing: build the native zemrun first`);
+  fs.rmSync(options.out, { recursive: true, force: true });
+  fs.mkdirSync(options.out, { recursive: true });
+
+  const server = await serve(options.web);
+  const args = [];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root, as in CI
+  const browser = await puppeteer.launch({ executablePath: options.chromium, headless: true, args });
+  const results = [];
+  let figures = {};
+  try {
+    if (options.only !== 'smoke') {
+      results.push(...await goldenTests({
+        zemrun, data: path.join(options.build, 'data'), runFile: path.join(root, 'assets/islands/island1.run'),
+        out: options.out, browser, url: server.url,
+      }));
+    }
+    if (options.only !== 'golden') {
+      const smoke = await smokeTest({ browser, url: server.url });
+      results.push(...smoke.results);
+      figures = smoke.figures;
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+
+  for (const r of results) console.log(`${r.ok ? 'ok  ' : 'FAIL'} ${r.name}${r.detail ? `: ${r.detail}` : ''}`);
+  console.log('\nweb build files (raw, gzip -9):');
+  for (const f of files) console.log(`  ${f.name.padEnd(18)} ${kb(f.raw).padStart(11)} ${kb(f.gzip).padStart(11)}`);
+  const total = files.reduce((t, f) => ({ raw: t.raw + f.raw, gzip: t.gzip + f.gzip }), { raw: 0, gzip: 0 });
+  console.log(`  ${'total'.padEnd(18)} ${kb(total.raw).padStart(11)} ${kb(total.gzip).padStart(11)}`);
+  if (figures.fps !== undefined) {
+    console.log(`first frame ${figures.firstFrameMs.toFixed(0)} ms after navigation start; ` +
+      `${figures.fps.toFixed(1)} frames/s, ${figures.ticksPerSecond.toFixed(1)} ticks/s; ` +
+      `game busy ${(figures.busyShare * 100).toFixed(1)} % of the wall time; ` +
+      `sound ${figures.audioFramesPerSecond?.toFixed(0) ?? '-'} frames/s, peak ${figures.audioPeak?.toFixed(3) ?? '-'}`);
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed in ${((Date.now() - started) / 1000).toFixed(1)} s` +
+    (failed ? `; pages of mismatches in ${options.out}` : ''));
+  return failed === 0 ? 0 : 1;
+}
+
+main().then((code) => process.exit(code), (err) => {
+  console.error(`web tests: ${err.stack || err.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,94 @@
+// The real-time page: its first frame, its pace, keys from real keyboard events, sound from the
+// audio worklet, and a 4:3 picture in a tall and a wide window.
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The menu rows of the title (the ticker under them moves on its own).
+async function menuRows(page) {
+  return page.evaluate(() => Array.from(window.zem.page().subarray(50 * 320, 160 * 320)).join(','));
+}
+
+// ctx: { browser, url }. Returns { results: [{ name, ok, detail }], figures }.
+export async function smokeTest(ctx) {
+  const results = [];
+  const figures = {};
+  const check = (name, ok, detail) => results.push({ name: `smoke ${name}`, ok: !!ok, detail });
+  const page = await ctx.browser.newPage();
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(err.message));
+  // The browser asks for /favicon.ico by itself whatever the page says; the build has none.
+  const ownRequest = (url) => url && new URL(url).pathname === '/favicon.ico';
+  page.on('console', (msg) => {
+    if (msg.type() === 'error' && !ownRequest(msg.location().url)) errors.push(msg.text());
+  });
+  page.on('response', (r) => { if (r.status() >= 400 && !ownRequest(r.url())) errors.push(`${r.status()} for ${r.url()}`); });
+  await page.setViewport({ width: 960, height: 720 });
+  const stats = () => page.evaluate(() => window.zem.stats());
+  try {
+    await page.goto(`${ctx.url}/index.html`);
+    await page.evaluate(() => window.zem.ready);
+    await page.waitForFunction(() => window.zem.stats().frames > 0, { timeout: 10000 });
+    const first = await stats();
+    figures.firstFrameMs = first.firstFrameMs;
+    check('first frame', first.firstFrameMs > 0, `${first.firstFrameMs.toFixed(0)} ms after navigation start`);
+
+    // The pace, over about three seconds of the intro.
+    const a = await stats();
+    await sleep(3000);
+    const b = await stats();
+    const seconds = (b.wallMs - a.wallMs) / 1000;
+    figures.fps = (b.frames - a.frames) / seconds;
+    figures.ticksPerSecond = (b.ticks - a.ticks) / seconds;
+    figures.busyShare = (b.busyMs - a.busyMs) / (b.wallMs - a.wallMs);
+    check('frame rate', figures.fps >= 60 && figures.fps <= 80,
+      `${figures.fps.toFixed(1)} frames/s, ${figures.ticksPerSecond.toFixed(1)} ticks/s over ${seconds.toFixed(1)} s`);
+
+    // Space leaves the intro for the title; once it has faded in, its menu stands still until
+    // Down moves the highlight, and Return opens HOW TO PLAY.
+    await page.keyboard.down('Space');
+    await sleep(50);
+    await page.keyboard.up('Space');
+    await sleep(2500);
+    const title = await menuRows(page);
+    await sleep(300);
+    const still = title === await menuRows(page);
+    check('title menu still without keys', still, still ? '' : 'the menu rows changed with no key pressed');
+    await page.keyboard.down('ArrowDown');
+    await sleep(50);
+    await page.keyboard.up('ArrowDown');
+    await sleep(300);
+    const moved = await menuRows(page);
+    check('Down moves the menu', moved !== title, moved !== title ? '' : 'the menu rows did not change after Down');
+    await page.keyboard.down('Enter');
+    await sleep(50);
+    await page.keyboard.up('Enter');
+    await sleep(2000);
+    const opened = await menuRows(page) !== moved;
+    check('Return opens HOW TO PLAY', opened, opened ? '' : 'the page did not change after Return');
+
+    // Sound: the first key started the worklet; it keeps playing, and not silence.
+    const s1 = await stats();
+    await sleep(2000);
+    const s2 = await stats();
+    figures.audioFramesPerSecond = (s2.audioFrames - s1.audioFrames) / ((s2.wallMs - s1.wallMs) / 1000);
+    figures.audioPeak = s2.audioPeak;
+    check('sound plays', s2.audioFrames > s1.audioFrames && s2.audioPeak > 0,
+      `${figures.audioFramesPerSecond.toFixed(0)} audio frames/s, peak ${s2.audioPeak.toFixed(3)}`);
+
+    // The picture stays 4:3 and inside the window, tall or wide.
+    for (const [w, h] of [[480, 900], [1400, 500]]) {
+      await page.setViewport({ width: w, height: h });
+      await sleep(300);
+      const s = await stats();
+      const fits = s.canvasWidth <= w + 0.5 && s.canvasHeight <= h + 0.5;
+      const fills = Math.abs(s.canvasWidth - w) <= 1 || Math.abs(s.canvasHeight - h) <= 1;
+      check(`picture in ${w}x${h}`, Math.abs(s.canvasHeight - s.canvasWidth * 3 / 4) <= 1 && fits && fills,
+        `${s.canvasWidth.toFixed(1)} x ${s.canvasHeight.toFixed(1)} CSS px`);
+    }
+  } catch (err) {
+    check('run', false, err.message);
+  }
+  check('no page errors', errors.length === 0, errors.join('\n  '));
+  await page.close();
+  return { results, figures };
+}

@@ -162,15 +162,19 @@ export async function goldenTests(ctx) {
     const errors = [];
     page.on('pageerror', (err) => errors.push(err.message));
     const started = Date.now();
-    await page.goto(`${ctx.url}/index.html?test`);
-    const played = await page.evaluate(playInPage, { events: script.events, checkpoints: script.checkpoints });
+    let played = { shots: {}, problems: [] };
+    try {
+      await page.goto(`${ctx.url}/index.html?test`);
+      played = await page.evaluate(playInPage, { events: script.events, checkpoints: script.checkpoints });
+    } catch (err) {
+      played.problems.push(`the page failed: ${err.message}`);
+    }
     await page.close();
     const faults = [...played.problems, ...errors.map((m) => `page error: ${m}`)];
+    const missed = script.checkpoints.filter((f) => !(f in played.shots));
+    if (missed.length) faults.push(`${missed.length} of ${script.checkpoints.length} checkpoints not reached, from frame ${missed[0]}`);
     for (const f of script.checkpoints) {
-      if (!(f in played.shots)) {
-        faults.push(`frame ${f} was not reached`);
-        continue;
-      }
+      if (!(f in played.shots)) continue;
       const fault = compare(ctx, script.name, f, refs.get(f), Buffer.from(played.shots[f], 'base64'));
       if (fault) faults.push(fault);
     }

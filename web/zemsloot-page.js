@@ -239,23 +239,39 @@
   };
   window.zem = zem;
 
-  zem.ready = ZemModule({
-    print: (t) => console.log(t),
-    printErr: (t) => { errors.push(t); console.error(t); },
-    onAbort: (what) => { errors.push(String(what)); },
-  }).then((mod) => {
-    M = mod;
-    if (!M._zem_start()) {
-      throw new Error(errors.join('\n') || "Zem's Loot cannot start");
-    }
-    running = true;
-    layout();
-    if (testMode) {
-      message.hidden = true;
-    } else {
-      requestAnimationFrame(tick);
-    }
-  });
+  // The program and its data are fetched here, side by side, so that a missing file is named.
+  function load(name) {
+    return fetch(name).then((r) => {
+      if (!r.ok) {
+        throw new Error(`Zem's Loot cannot start: ${name} could not be loaded (${r.status} ${r.statusText}).`);
+      }
+      return r.arrayBuffer();
+    }, () => {
+      throw new Error(`Zem's Loot cannot start: ${name} could not be loaded.`);
+    });
+  }
+
+  zem.ready = Promise.all([load('zemsloot.wasm'), load('zemsloot.data')])
+    .then(([wasm, data]) => ZemModule({
+      wasmBinary: wasm,
+      getPreloadedPackage: () => data,
+      print: (t) => console.log(t),
+      printErr: (t) => { errors.push(t); console.error(t); },
+      onAbort: (what) => { errors.push(String(what)); },
+    }))
+    .then((mod) => {
+      M = mod;
+      if (!M._zem_start()) {
+        throw new Error(errors.join('\n') || "Zem's Loot cannot start");
+      }
+      running = true;
+      layout();
+      if (testMode) {
+        message.hidden = true;
+      } else {
+        requestAnimationFrame(tick);
+      }
+    });
   zem.ready.catch((err) => show(`${err.message || err}`, false));
 
   window.addEventListener('keydown', (e) => onKey(e, true));

@@ -125,6 +125,7 @@
     return e.metaKey || /^F\d+$/.test(e.code);
   }
 
+  const keyCodes = new Map();  // KeyboardEvent.code -> the game's scan code (0: not ours)
   function onKey(e, down) {
     if (!running) return;
     if (e.code === 'F11') {
@@ -133,12 +134,14 @@
       return;
     }
     if (down) startSound();
-    if (e.repeat) {
-      if (!isBrowserKey(e)) e.preventDefault();
-      return;
+    let code = keyCodes.get(e.code);
+    if (code === undefined) {
+      code = M.ccall('zem_key_code', 'number', ['string'], [e.code]);
+      keyCodes.set(e.code, code);
     }
-    const code = M.ccall('zem_key_name', 'number', ['string', 'number'], [e.code, down ? 1 : 0]);
-    if (code !== 0 && !isBrowserKey(e)) e.preventDefault();
+    if (code === 0) return;
+    if (!isBrowserKey(e)) e.preventDefault();
+    if (!e.repeat) M._zem_key(code, down ? 1 : 0);
   }
 
   const padsSeen = new Set();

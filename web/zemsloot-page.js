@@ -76,7 +76,14 @@
   // ---- Sound: browsers allow it only after the player has pressed something
 
   async function startSound() {
-    if (sound || testMode || !running) return;
+    if (testMode || !running) return;
+    if (sound) {
+      // Made before the browser allowed sound (a pad plugged in, say): try again on this press.
+      if (sound.ctx && sound.ctx.state === 'suspended' && !document.hidden) {
+        sound.ctx.resume().catch(() => {});
+      }
+      return;
+    }
     sound = {};
     try {
       const ctx = new AudioContext({ sampleRate: 11025, latencyHint: 'interactive' });
@@ -88,12 +95,19 @@
         stats.audioPeak = e.data.peak;
       };
       node.connect(ctx.destination);
-      if (ctx.state !== 'running') await ctx.resume();
       sound = { ctx, node };
-      if (running && !document.hidden) M._zem_sound_output(1);
+      ctx.onstatechange = soundState;
+      soundState();
+      if (ctx.state !== 'running' && !document.hidden) ctx.resume().catch(() => {});
     } catch (err) {
       console.warn(`Zem's Loot plays silent: ${err}`);
     }
+  }
+
+  // The game keeps its sound for the page only while the page can play it.
+  function soundState() {
+    const on = running && sound && sound.ctx && sound.ctx.state === 'running' && !document.hidden;
+    if (M) M._zem_sound_output(on ? 1 : 0);
   }
 
   function feedSound() {
@@ -109,12 +123,12 @@
 
   function pauseSound(paused) {
     if (!sound || !sound.node) return;
-    M._zem_sound_output(paused ? 0 : 1);
     if (paused) {
-      sound.node.port.postMessage('flush');
+      M._zem_sound_output(0);
+      sound.node.port.postMessage('flush');  // never play stale sound on return
       sound.ctx.suspend();
     } else {
-      sound.ctx.resume();
+      sound.ctx.resume().catch(() => {});  // its state change turns the game's sound on
     }
   }
 
@@ -145,6 +159,7 @@
   }
 
   const padsSeen = new Set();
+  const padButtons = [0, 0, 0, 0];
   function pollPads() {
     if (!navigator.getGamepads) return;
     const pads = navigator.getGamepads();
@@ -158,9 +173,15 @@
         if (p.buttons[i].pressed) buttons |= 1 << i;
       }
       M._zem_pad(slot, buttons >>> 0, p.axes[0] || 0, p.axes[1] || 0);
-      if (!padsSeen.has(slot)) startSound();
+      if ((buttons & ~padButtons[slot]) !== 0) startSound();  // a press lets the page make sound
+      padButtons[slot] = buttons;
     }
-    for (const slot of padsSeen) if (!now.has(slot)) M._zem_unplug_pad(slot);
+    for (const slot of padsSeen) {
+      if (!now.has(slot)) {
+        M._zem_unplug_pad(slot);
+        padButtons[slot] = 0;
+      }
+    }
     padsSeen.clear();
     now.forEach((s) => padsSeen.add(s));
   }

@@ -313,4 +313,13 @@
     e.currentTarget.blur();  // Space and Return are the game's, not the button's
   });
   again.addEventListener('click', () => location.reload());
+  // The button fades while the mouse rests, so it does not sit on the picture during play.
+  let stillTimer = 0;
+  const stirred = () => {
+    document.body.classList.remove('still');
+    clearTimeout(stillTimer);
+    stillTimer = setTimeout(() => document.body.classList.add('still'), 2500);
+  };
+  window.addEventListener('mousemove', stirred);
+  stirred();
 })();

@@ -45,30 +45,24 @@ class ZemOutput extends AudioWorkletProcessor {
     }
   }
 
-  // The next game frame, or null when the queue has run dry.
-  frame() {
-    if (this.chunks.length === 0) return null;
-    const c = this.chunks[0];
-    const i = this.offset * 2;
-    return [c[i] / 32768, c[i + 1] / 32768];
-  }
-
   process(inputs, outputs) {
     const out = outputs[0];
     const left = out[0];
     const right = out[1] || out[0];
     if (!this.playing && this.queued >= LEAD) this.playing = true;
     for (let i = 0; i < left.length; i++) {
-      const f = this.playing ? this.frame() : null;
-      if (f === null) {
-        if (this.playing) this.playing = false;  // ran dry: gather a lead again
+      if (!this.playing || this.chunks.length === 0) {
+        this.playing = false;  // ran dry: gather a lead again
         left[i] = 0;
         right[i] = 0;
         continue;
       }
-      left[i] = f[0];
-      right[i] = f[1];
-      const a = Math.max(Math.abs(f[0]), Math.abs(f[1]));
+      const c = this.chunks[0];
+      const l = c[this.offset * 2] / 32768;
+      const r = c[this.offset * 2 + 1] / 32768;
+      left[i] = l;
+      right[i] = r;
+      const a = Math.max(Math.abs(l), Math.abs(r));
       if (a > this.peak) this.peak = a;
       this.phase += this.step;
       while (this.phase >= 1) {

@@ -76,7 +76,14 @@
   // ---- Sound: browsers allow it only after the player has pressed something
 
   async function startSound() {
-    if (sound || testMode || !running) return;
+    if (testMode || !running) return;
+    if (sound) {
+      // Made before the browser allowed sound (a pad plugged in, say): try again on this press.
+      if (sound.ctx && sound.ctx.state === 'suspended' && !document.hidden) {
+        sound.ctx.resume().catch(() => {});
+      }
+      return;
+    }
     sound = {};
     try {
       const ctx = new AudioContext({ sampleRate: 11025, latencyHint: 'interactive' });
@@ -88,12 +95,19 @@
         stats.audioPeak = e.data.peak;
       };
       node.connect(ctx.destination);
-      if (ctx.state !== 'running') await ctx.resume();
       sound = { ctx, node };
-      if (running && !document.hidden) M._zem_sound_output(1);
+      ctx.onstatechange = soundState;
+      soundState();
+      if (ctx.state !== 'running' && !document.hidden) ctx.resume().catch(() => {});
     } catch (err) {
       console.warn(`Zem's Loot plays silent: ${err}`);
     }
+  }
+
+  // The game keeps its sound for the page only while the page can play it.
+  function soundState() {
+    const on = running && sound && sound.ctx && sound.ctx.state === 'running' && !document.hidden;
+    if (M) M._zem_sound_output(on ? 1 : 0);
   }
 
   function feedSound() {
@@ -109,12 +123,12 @@
 
   function pauseSound(paused) {
     if (!sound || !sound.node) return;
-    M._zem_sound_output(paused ? 0 : 1);
     if (paused) {
-      sound.node.port.postMessage('flush');
+      M._zem_sound_output(0);
+      sound.node.port.postMessage('flush');  // never play stale sound on return
       sound.ctx.suspend();
     } else {
-      sound.ctx.resume();
+      sound.ctx.resume().catch(() => {});  // its state change turns the game's sound on
     }
   }
 
@@ -125,6 +139,7 @@
     return e.metaKey || /^F\d+$/.test(e.code);
   }
 
+  const keyCodes = new Map();  // KeyboardEvent.code -> the game's scan code (0: not ours)
   function onKey(e, down) {
     if (!running) return;
     if (e.code === 'F11') {
@@ -133,15 +148,18 @@
       return;
     }
     if (down) startSound();
-    if (e.repeat) {
-      if (!isBrowserKey(e)) e.preventDefault();
-      return;
+    let code = keyCodes.get(e.code);
+    if (code === undefined) {
+      code = M.ccall('zem_key_code', 'number', ['string'], [e.code]);
+      keyCodes.set(e.code, code);
     }
-    const code = M.ccall('zem_key_name', 'number', ['string', 'number'], [e.code, down ? 1 : 0]);
-    if (code !== 0 && !isBrowserKey(e)) e.preventDefault();
+    if (code === 0) return;
+    if (!isBrowserKey(e)) e.preventDefault();
+    if (!e.repeat) M._zem_key(code, down ? 1 : 0);
   }
 
   const padsSeen = new Set();
+  const padButtons = [0, 0, 0, 0];
   function pollPads() {
     if (!navigator.getGamepads) return;
     const pads = navigator.getGamepads();
@@ -155,9 +173,15 @@
         if (p.buttons[i].pressed) buttons |= 1 << i;
       }
       M._zem_pad(slot, buttons >>> 0, p.axes[0] || 0, p.axes[1] || 0);
-      if (!padsSeen.has(slot)) startSound();
+      if ((buttons & ~padButtons[slot]) !== 0) startSound();  // a press lets the page make sound
+      padButtons[slot] = buttons;
     }
-    for (const slot of padsSeen) if (!now.has(slot)) M._zem_unplug_pad(slot);
+    for (const slot of padsSeen) {
+      if (!now.has(slot)) {
+        M._zem_unplug_pad(slot);
+        padButtons[slot] = 0;
+      }
+    }
     padsSeen.clear();
     now.forEach((s) => padsSeen.add(s));
   }
@@ -239,23 +263,39 @@
   };
   window.zem = zem;
 
-  zem.ready = ZemModule({
-    print: (t) => console.log(t),
-    printErr: (t) => { errors.push(t); console.error(t); },
-    onAbort: (what) => { errors.push(String(what)); },
-  }).then((mod) => {
-    M = mod;
-    if (!M._zem_start()) {
-      throw new Error(errors.join('\n') || "Zem's Loot cannot start");
-    }
-    running = true;
-    layout();
-    if (testMode) {
-      message.hidden = true;
-    } else {
-      requestAnimationFrame(tick);
-    }
-  });
+  // The program and its data are fetched here, side by side, so that a missing file is named.
+  function load(name) {
+    return fetch(name).then((r) => {
+      if (!r.ok) {
+        throw new Error(`Zem's Loot cannot start: ${name} could not be loaded (${r.status} ${r.statusText}).`);
+      }
+      return r.arrayBuffer();
+    }, () => {
+      throw new Error(`Zem's Loot cannot start: ${name} could not be loaded.`);
+    });
+  }
+
+  zem.ready = Promise.all([load('zemsloot.wasm'), load('zemsloot.data')])
+    .then(([wasm, data]) => ZemModule({
+      wasmBinary: wasm,
+      getPreloadedPackage: () => data,
+      print: (t) => console.log(t),
+      printErr: (t) => { errors.push(t); console.error(t); },
+      onAbort: (what) => { errors.push(String(what)); },
+    }))
+    .then((mod) => {
+      M = mod;
+      if (!M._zem_start()) {
+        throw new Error(errors.join('\n') || "Zem's Loot cannot start");
+      }
+      running = true;
+      layout();
+      if (testMode) {
+        message.hidden = true;
+      } else {
+        requestAnimationFrame(tick);
+      }
+    });
   zem.ready.catch((err) => show(`${err.message || err}`, false));
 
   window.addEventListener('keydown', (e) => onKey(e, true));
@@ -273,4 +313,13 @@
     e.currentTarget.blur();  // Space and Return are the game's, not the button's
   });
   again.addEventListener('click', () => location.reload());
+  // The button fades while the mouse rests, so it does not sit on the picture during play.
+  let stillTimer = 0;
+  const stirred = () => {
+    document.body.classList.remove('still');
+    clearTimeout(stillTimer);
+    stillTimer = setTimeout(() => document.body.classList.add('still'), 2500);
+  };
+  window.addEventListener('mousemove', stirred);
+  stirred();
 })();

@@ -10,12 +10,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zem_key(int code, int down) {
     if (code > 0 && code < 256) web::SetKey(static_cast<uint8_t>(code), down != 0);
 }
-// Returns the scan code of a browser key name (0: not one of ours) and presses or lets it go.
-EMSCRIPTEN_KEEPALIVE int zem_key_name(const char* name, int down) {
-    const uint8_t code = web::ScanCodeForKeyName(name);
-    if (code != 0) web::SetKey(code, down != 0);
-    return code;
-}
+// The scan code of a browser key name (KeyboardEvent.code); 0: not a key of ours.
+EMSCRIPTEN_KEEPALIVE int zem_key_code(const char* name) { return web::ScanCodeForKeyName(name); }
 EMSCRIPTEN_KEEPALIVE void zem_release_keys() { web::ReleaseAllKeys(); }
 EMSCRIPTEN_KEEPALIVE void zem_pad(int slot, uint32_t buttons, double x, double y) {
     const auto axis = [](double v) {

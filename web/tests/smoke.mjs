@@ -3,9 +3,10 @@
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The menu rows of the title (the ticker under them moves on its own).
+// The menu rows of the title (the ticker under them moves on its own) with the palette, which
+// changes while a screen fades (when keys are ignored).
 async function menuRows(page) {
-  return page.evaluate(() => Array.from(window.zem.page().subarray(50 * 320, 160 * 320)).join(','));
+  return page.evaluate(() => [...window.zem.page().subarray(50 * 320, 160 * 320), ...window.zem.palette()].join(','));
 }
 
 // ctx: { browser, url }. Returns { results: [{ name, ok, detail }], figures }.
@@ -16,12 +17,8 @@ export async function smokeTest(ctx) {
   const page = await ctx.browser.newPage();
   const errors = [];
   page.on('pageerror', (err) => errors.push(err.message));
-  // The browser asks for /favicon.ico by itself whatever the page says; the build has none.
-  const ownRequest = (url) => url && new URL(url).pathname === '/favicon.ico';
-  page.on('console', (msg) => {
-    if (msg.type() === 'error' && !ownRequest(msg.location().url)) errors.push(msg.text());
-  });
-  page.on('response', (r) => { if (r.status() >= 400 && !ownRequest(r.url())) errors.push(`${r.status()} for ${r.url()}`); });
+  page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
+  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} for ${r.url()}`); });
   await page.setViewport({ width: 960, height: 720 });
   const stats = () => page.evaluate(() => window.zem.stats());
   try {
@@ -45,26 +42,32 @@ export async function smokeTest(ctx) {
 
     // Space leaves the intro for the title; once it has faded in, its menu stands still until
     // Down moves the highlight, and Return opens HOW TO PLAY.
-    await page.keyboard.down('Space');
-    await sleep(50);
-    await page.keyboard.up('Space');
-    await sleep(2500);
-    const title = await menuRows(page);
-    await sleep(300);
-    const still = title === await menuRows(page);
-    check('title menu still without keys', still, still ? '' : 'the menu rows changed with no key pressed');
-    await page.keyboard.down('ArrowDown');
-    await sleep(50);
-    await page.keyboard.up('ArrowDown');
-    await sleep(300);
-    const moved = await menuRows(page);
-    check('Down moves the menu', moved !== title, moved !== title ? '' : 'the menu rows did not change after Down');
-    await page.keyboard.down('Enter');
-    await sleep(50);
-    await page.keyboard.up('Enter');
-    await sleep(2000);
-    const opened = await menuRows(page) !== moved;
-    check('Return opens HOW TO PLAY', opened, opened ? '' : 'the page did not change after Return');
+    const press = async (key) => {
+      await page.keyboard.down(key);
+      await sleep(50);
+      await page.keyboard.up(key);
+    };
+    // Polls the menu rows until they differ from `from` (or, with none, stand still for 300 ms).
+    const settle = async (from, ms) => {
+      let last = await menuRows(page);
+      for (const end = Date.now() + ms; Date.now() < end;) {
+        await sleep(300);
+        const now = await menuRows(page);
+        if (from === undefined ? now === last : now !== from) return now;
+        last = now;
+      }
+      return null;
+    };
+    await press('Space');
+    const title = await settle(undefined, 6000);
+    check('title menu still without keys', title !== null, title !== null ? '' : 'the menu rows kept changing for 6 s');
+    await press('ArrowDown');
+    const moved = await settle(title, 2000);
+    check('Down moves the menu', moved !== null, moved !== null ? '' : 'the menu rows did not change after Down');
+    await press('Enter');
+    const opened = await settle(moved, 3000);
+    check('Return opens HOW TO PLAY', opened !== null, opened !== null ? '' : 'the page did not change after Return');
+    await sleep(1000);
 
     // Sound: the first key started the worklet; it keeps playing, and not silence.
     const s1 = await stats();

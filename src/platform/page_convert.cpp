@@ -1,7 +1,17 @@
 // 8-bit page to 32-bit window pixels.
 #include "platform/page_convert.h"
 
+#include <algorithm>
+
 namespace plat {
+
+void StorePaletteEntries(PaletteColour palette[256], int first, int count,
+                         const PaletteColour* entries) {
+    if (palette == nullptr || entries == nullptr || count <= 0) return;
+    const int64_t begin = std::max<int64_t>(first, 0);
+    const int64_t end = std::min<int64_t>(int64_t{first} + count, 256);
+    for (int64_t i = begin; i < end; ++i) palette[i] = entries[i - first];
+}
 
 void ConvertPage(const uint8_t* indices, int32_t width, int32_t height, int32_t pitch,
                  const PaletteColour* palette, uint32_t* out, int32_t outPitchPixels) {

@@ -13,4 +13,9 @@ namespace plat {
 void ConvertPage(const uint8_t* indices, int32_t width, int32_t height, int32_t pitch,
                  const PaletteColour* palette, uint32_t* out, int32_t outPitchPixels);
 
+// Stores `count` entries into palette[first ...]; those that would fall outside 0..255 are
+// dropped, the rest land where they belong.
+void StorePaletteEntries(PaletteColour palette[256], int first, int count,
+                         const PaletteColour* entries);
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/headless/headless_internal.h"
+#include "platform/page_convert.h"
 #include "platform/platform.h"
 #include "platform/surface_impl.h"
 
@@ -226,10 +227,7 @@ void Flip() {
 void WaitVBlank() { AdvanceTo(NextVBlank()); }
 
 void SetPalette(int first, int count, const PaletteColour* entries) {
-    for (int i = 0; i < count; ++i) {
-        const int index = first + i;
-        if (index >= 0 && index < 256) S().palette[index] = entries[i];
-    }
+    StorePaletteEntries(S().palette, first, count, entries);
 }
 
 bool OpenKeyboard() { return true; }

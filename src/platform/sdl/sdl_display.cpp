@@ -271,11 +271,7 @@ void Flip() {
 }
 
 void SetPalette(int first, int count, const PaletteColour* entries) {
-    if (entries == nullptr || count <= 0) return;
-    // Entries outside 0..255 are dropped; the rest land where they belong.
-    const int64_t begin = std::max<int64_t>(first, 0);
-    const int64_t end = std::min<int64_t>(int64_t{first} + count, 256);
-    for (int64_t i = begin; i < end; ++i) gPalette[i] = entries[i - first];
+    StorePaletteEntries(gPalette, first, count, entries);
 }
 
 }  // namespace plat

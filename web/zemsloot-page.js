@@ -244,7 +244,7 @@
       const at = M._zem_palette();
       return M.HEAPU8.slice(at, at + 1024);
     },
-    ended: () => !running,
+    ended: () => M !== null && !running,
     stats() {
       const box = canvas.getBoundingClientRect();
       return {
@@ -278,7 +278,12 @@
   zem.ready = Promise.all([load('zemsloot.wasm'), load('zemsloot.data')])
     .then(([wasm, data]) => ZemModule({
       wasmBinary: wasm,
-      getPreloadedPackage: () => data,
+      getPreloadedPackage: (name, size) => {
+        if (data.byteLength !== size) {
+          throw new Error(`Zem's Loot cannot start: zemsloot.data is damaged (${data.byteLength} bytes instead of ${size}).`);
+        }
+        return data;
+      },
       print: (t) => console.log(t),
       printErr: (t) => { errors.push(t); console.error(t); },
       onAbort: (what) => { errors.push(String(what)); },

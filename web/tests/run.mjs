@@ -76,6 +76,14 @@ async function main() {
     server.close();
   }
 
+  // What a player downloads, gzipped as a web server sends it: the program (page, scripts and
+  // WebAssembly) and the game's data.
+  const gz = (names) => files.filter((f) => names.includes(f.name)).reduce((t, f) => t + f.gzip, 0);
+  const program = gz(['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js']);
+  const data = gz(['zemsloot.data']);
+  results.push({ name: 'size of the program', ok: program <= 150 * 1024, detail: `${kb(program)} gzipped, at most 150 KiB` });
+  results.push({ name: 'size of the data', ok: data <= 1024 * 1024, detail: `${kb(data)} gzipped, at most 1 MiB` });
+
   for (const r of results) console.log(`${r.ok ? 'ok  ' : 'FAIL'} ${r.name}${r.detail ? `: ${r.detail}` : ''}`);
   console.log('\nweb build files (raw, gzip -9):');
   for (const f of files) console.log(`  ${f.name.padEnd(18)} ${kb(f.raw).padStart(11)} ${kb(f.gzip).padStart(11)}`);

@@ -20,6 +20,17 @@ export async function smokeTest(ctx) {
   page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} for ${r.url()}`); });
   await page.setViewport({ width: 960, height: 720 });
+  // A pad the page can find through the Gamepad API, unplugged until the test plugs it in.
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    window.fakePad = { id: 'test pad', index: 0, connected: false, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+    navigator.getGamepads = () => [window.fakePad.connected ? window.fakePad : null, null, null, null];
+    window.tapPadButton = async (i) => {
+      buttons[i].pressed = true;
+      await new Promise((r) => setTimeout(r, 60));
+      buttons[i].pressed = false;
+    };
+  });
   const stats = () => page.evaluate(() => window.zem.stats());
   try {
     await page.goto(`${ctx.url}/index.html`);
@@ -58,12 +69,22 @@ export async function smokeTest(ctx) {
       }
       return null;
     };
+    check('silent before a key', (await stats()).audioFrames === 0, 'browsers allow sound only after a key');
     await press('Space');
     const title = await settle(undefined, 6000);
     check('title menu still without keys', title !== null, title !== null ? '' : 'the menu rows kept changing for 6 s');
-    await press('ArrowDown');
+    // Down and up again as taps far shorter than a frame: each still counts once.
+    await page.keyboard.press('ArrowDown');
     const moved = await settle(title, 2000);
-    check('Down moves the menu', moved !== null, moved !== null ? '' : 'the menu rows did not change after Down');
+    check('a tap of Down moves the menu', moved !== null, moved !== null ? '' : 'the menu rows did not change after Down');
+    await page.keyboard.press('ArrowUp');
+    const back = await settle(moved, 2000);
+    check('a tap of Up moves it back', back === title, back === title ? '' : 'the menu did not come back to its first row');
+    // A pad's d-pad, through the browser's Gamepad API, moves it as the arrows do.
+    await page.evaluate(() => { window.fakePad.connected = true; });
+    await page.evaluate(() => window.tapPadButton(13));
+    const byPad = await settle(title, 2000);
+    check('the pad moves the menu', byPad === moved, byPad === moved ? '' : 'the d-pad did not move the highlight down one row');
     await press('Enter');
     const opened = await settle(moved, 3000);
     check('Return opens HOW TO PLAY', opened !== null, opened !== null ? '' : 'the page did not change after Return');
@@ -77,6 +98,22 @@ export async function smokeTest(ctx) {
     figures.audioPeak = s2.audioPeak;
     check('sound plays', s2.audioFrames > s1.audioFrames && s2.audioPeak > 0,
       `${figures.audioFramesPerSecond.toFixed(0)} audio frames/s, peak ${s2.audioPeak.toFixed(3)}`);
+
+    // A tab in the background is a minimised window: no frames, no sound; back, both go on.
+    const other = await ctx.browser.newPage();
+    await other.bringToFront();
+    await sleep(300);
+    const h1 = await stats();
+    await sleep(1000);
+    const h2 = await stats();
+    await page.bringToFront();
+    await sleep(1000);
+    const h3 = await stats();
+    await other.close();
+    check('hidden tab pauses', !h2.active && h2.frames === h1.frames && h2.audioFrames === h1.audioFrames,
+      `${h2.frames - h1.frames} frames and ${h2.audioFrames - h1.audioFrames} audio frames while hidden`);
+    check('shown tab goes on', h3.active && h3.frames > h2.frames + 35 && h3.audioFrames > h2.audioFrames,
+      `${h3.frames - h2.frames} frames and ${h3.audioFrames - h2.audioFrames} audio frames in the second after`);
 
     // The picture stays 4:3 and inside the window, tall or wide.
     for (const [w, h] of [[480, 900], [1400, 500]]) {

@@ -130,5 +130,25 @@ export async function smokeTest(ctx) {
   }
   check('no page errors', errors.length === 0, errors.join('\n  '));
   await page.close();
+
+  // A data file that cannot be loaded, or arrives cut short, is named on the page.
+  for (const [what, respond] of [
+    ['missing', { status: 404, body: 'not here' }],
+    ['cut short', { status: 200, contentType: 'application/octet-stream', body: Buffer.alloc(1000) }],
+  ]) {
+    const broken = await ctx.browser.newPage();
+    await broken.setRequestInterception(true);
+    broken.on('request', (r) => (r.url().endsWith('/zemsloot.data') ? r.respond(respond) : r.continue()));
+    try {
+      await broken.goto(`${ctx.url}/index.html`);
+      await broken.waitForFunction(() => document.getElementById('message-text').textContent.includes('cannot start'),
+        { timeout: 10000 });
+      const text = await broken.evaluate(() => document.getElementById('message-text').textContent);
+      check(`data ${what}`, text.includes('zemsloot.data'), text);
+    } catch (err) {
+      check(`data ${what}`, false, err.message);
+    }
+    await broken.close();
+  }
   return { results, figures };
 }

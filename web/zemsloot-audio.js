@@ -2,8 +2,8 @@
 'use strict';
 
 const GAME_RATE = 11025;
-const LEAD = Math.round(GAME_RATE * 0.07);  // frames gathered before playing starts again
-const MOST = Math.round(GAME_RATE * 0.25);  // more than this queued: the oldest are dropped
+const LEAD = Math.round(GAME_RATE * 0.085);  // frames gathered before playing starts again
+const MOST = Math.round(GAME_RATE * 0.15);  // more than this queued (after a stall): back to the lead
 
 class ZemOutput extends AudioWorkletProcessor {
   constructor() {

@@ -27,7 +27,9 @@
   let running = false;
   let haveFrame = false;
   const errors = [];
-  const stats = { busyMs: 0, firstFrameAt: 0, framesAtFirst: 0, audioFrames: 0, audioPeak: 0 };
+  const stats = {
+    busyMs: 0, firstFrameAt: 0, framesAtFirst: 0, audioFrames: 0, audioPeak: 0, audioQueued: 0,
+  };
   let sound = null;  // { ctx, node } once the first key has let the page make sound
 
   function show(text, offerRestart) {
@@ -93,6 +95,7 @@
       node.port.onmessage = (e) => {
         stats.audioFrames = e.data.played;
         stats.audioPeak = e.data.peak;
+        stats.audioQueued = e.data.queued;
       };
       node.connect(ctx.destination);
       sound = { ctx, node };
@@ -255,6 +258,7 @@
         firstFrameMs: stats.firstFrameAt,
         audioFrames: stats.audioFrames,
         audioPeak: stats.audioPeak,
+        audioLeadMs: (stats.audioQueued * 1000) / 11025,  // sound waiting in the worklet
         canvasWidth: box.width,
         canvasHeight: box.height,
         active: !document.hidden,

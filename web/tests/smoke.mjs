@@ -98,6 +98,9 @@ export async function smokeTest(ctx) {
     figures.audioPeak = s2.audioPeak;
     check('sound plays', s2.audioFrames > s1.audioFrames && s2.audioPeak > 0,
       `${figures.audioFramesPerSecond.toFixed(0)} audio frames/s, peak ${s2.audioPeak.toFixed(3)}`);
+    // The worklet keeps a short lead of sound: enough to ride out a late frame, never stale.
+    figures.audioLeadMs = s2.audioLeadMs;
+    check('sound lead', s2.audioLeadMs > 10 && s2.audioLeadMs < 250, `${s2.audioLeadMs.toFixed(0)} ms queued`);
 
     // A tab in the background is a minimised window: no frames, no sound; back, both go on.
     const other = await ctx.browser.newPage();
@@ -124,6 +127,26 @@ export async function smokeTest(ctx) {
       const fills = Math.abs(s.canvasWidth - w) <= 1 || Math.abs(s.canvasHeight - h) <= 1;
       check(`picture in ${w}x${h}`, Math.abs(s.canvasHeight - s.canvasWidth * 3 / 4) <= 1 && fits && fills,
         `${s.canvasWidth.toFixed(1)} x ${s.canvasHeight.toFixed(1)} CSS px`);
+    }
+
+    // Escape leads back to the title, to its EXIT and out: the page says so and offers another
+    // game, which starts from the beginning.
+    const endText = () => page.evaluate(() => (document.getElementById('message').hidden ? ''
+      : document.getElementById('message-text').textContent));
+    let ended = '';
+    for (let i = 0; i < 15 && !ended.includes('ended'); i++) {
+      await press('Escape');
+      await sleep(700);
+      ended = await endText();
+    }
+    const offered = await page.evaluate(() => !document.getElementById('again').hidden);
+    check('EXIT ends the game', ended.includes('has ended') && offered && (await page.evaluate(() => window.zem.ended())),
+      ended || 'no end page after Escape pressed 15 times');
+    if (offered) {
+      await Promise.all([page.waitForNavigation(), page.click('#again')]);
+      await page.evaluate(() => window.zem.ready);
+      await page.waitForFunction(() => window.zem.stats().frames > 0, { timeout: 10000 });
+      check('Play again starts a new game', !(await page.evaluate(() => window.zem.ended())), '');
     }
   } catch (err) {
     check('run', false, err.message);

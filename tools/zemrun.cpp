@@ -1,13 +1,13 @@
 // Runs the game on the headless backend from a key script, saving screens and the sound heard.
 //
 //   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE]
-//          [--run ISLAND.run] [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
+//          [--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
 //          [--scale N] [--wav FILE.wav]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
 // --keys reads events in the --key form, one a line ('#' starts a comment). --run plays an
-// island's run file from the island's first playing tick once the script has led the game
-// there; --keys-out writes every key change of the whole run as a key script, so that a player
+// island's run file from the island's first playing tick once the script (or an earlier run) has
+// led the game there; give one --run for each island to play; --keys-out writes every key change of the whole run as a key script, so that a player
 // with no knowledge of the game can replay it. --page saves the page on screen as raw palette
 // indices (320 x 200) followed by the hardware palette (256 x red, green, blue, flags).
 // The run ends when the game quits or after N presented frames (default 2000). Screens are
@@ -33,7 +33,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE] "
-                 "[--run ISLAND.run] [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
+                 "[--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
                  "[--scale N] [--wav FILE.wav]\n");
     return 2;
 }
@@ -123,7 +123,8 @@ struct RunFeeder {
 
 int main(int argc, char** argv) {
     std::string data = ".";
-    std::string wav, runPath, keysOut;
+    std::string wav, keysOut;
+    std::vector<std::string> runPaths;
     uint32_t frames = 2000;
     int scale = 1;
     std::vector<headless::KeyEvent> keys;
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         } else if (arg == "--run") {
-            runPath = value;
+            runPaths.push_back(value);
         } else if (arg == "--keys-out") {
             keysOut = value;
         } else if (arg == "--shot" || arg == "--page") {
@@ -163,11 +164,11 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    RunFeeder feeder;
-    if (!runPath.empty()) {
+    std::vector<RunFeeder> feeders(runPaths.size());
+    for (size_t i = 0; i < runPaths.size(); ++i) {
         std::string error;
-        if (!route::LoadRun(runPath, feeder.run, error) || feeder.run.keys.empty()) {
-            std::fprintf(stderr, "zemrun: %s: %s\n", runPath.c_str(), error.empty() ? "no ticks" : error.c_str());
+        if (!route::LoadRun(runPaths[i], feeders[i].run, error) || feeders[i].run.keys.empty()) {
+            std::fprintf(stderr, "zemrun: %s: %s\n", runPaths[i].c_str(), error.empty() ? "no ticks" : error.c_str());
             return 1;
         }
     }
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
     headless::SetFrameLimit(frames);
     bool written = true;
     headless::SetFrameHook([&](uint32_t frame) {
-        if (!runPath.empty()) feeder.Frame(frame);
+        for (RunFeeder& feeder : feeders) feeder.Frame(frame);
         if (auto it = shots.find(frame); it != shots.end()) {
             for (const std::string& path : it->second) {
                 if (!SaveScreen(path, scale)) {
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%u frames, exit status %d\n", headless::PresentedFrames(), status);
-    if (!runPath.empty()) {
+    for (const RunFeeder& feeder : feeders) {
         if (feeder.tick == 0) {
             std::fprintf(stderr, "zemrun: island %d was never entered\n", feeder.run.island);
             return 1;

@@ -1,5 +1,6 @@
-// Golden pages: two key scripts played by the headless backend (build/zemrun) and by the web
-// build in test mode, their pages and palettes compared byte for byte at chosen frames.
+// Golden pages: two key scripts (the front end, and the whole game played by the islands' runs)
+// played by the headless backend (build/zemrun) and by the web build in test mode, their pages
+// and palettes compared byte for byte at chosen frames.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -31,7 +32,7 @@ const FRONT_END = {
   checkpoints: [20, 100, 200, 300, 420, 500, 620, 900, 1180, 1500, 1660, 1740, 1980],
 };
 
-// START GAME, then island 1 by its run file from the island's first tick.
+// START GAME, then each island by its run file from the island's first tick.
 const START_GAME = [...tap(40, SPACE), ...tap(230, RETURN)];
 
 function keyArgs(events) {
@@ -49,21 +50,26 @@ function zemrun(ctx, args) {
   return execFileSync(ctx.zemrun, ['--data', ctx.data, ...args], { encoding: 'utf8' });
 }
 
-// The island script: the key script zemrun's player produced, and checkpoints placed on the
-// island's own ticks (its first view after the fade-in, ticks through the run, a late frame).
-function islandScript(ctx) {
-  const keys = path.join(ctx.out, 'island1.keys');
-  const said = zemrun(ctx, [...keyArgs(START_GAME), '--run', ctx.runFile, '--keys-out', keys, '--frames', '5000']);
-  const m = /first tick after frame (\d+), (\d+) of (\d+) ticks fed/.exec(said);
-  if (!m || m[2] !== m[3]) throw new Error(`zemrun did not play the whole run: ${said.trim()}`);
-  const first = Number(m[1]), ticks = Number(m[3]);
-  const view = first + 111;  // the page shows tick 110, the first picture after the fade-in
-  const spread = [0.1, 0.2, 0.35, 0.5, 0.65, 0.8, 0.9].map((p) => first + Math.round(ticks * p));
-  return {
-    name: 'island1',
-    events: readKeyScript(keys),
-    checkpoints: [first - 100, first, view, ...spread, first + ticks - 20, first + ticks + 30],
-  };
+// The whole game: the key script zemrun's player produced feeding each island its run, and
+// checkpoints on each island's own ticks (its first view after the fade-in, the middle of its run,
+// its last ticks) and through the ending.
+function wholeGameScript(ctx) {
+  const keys = path.join(ctx.out, 'whole-game.keys');
+  const said = zemrun(ctx, [...keyArgs(START_GAME), ...ctx.runFiles.flatMap((f) => ['--run', f]),
+    '--keys-out', keys, '--frames', '40000']);
+  const islands = [...said.matchAll(/island (\d+): first tick after frame (\d+), (\d+) of (\d+) ticks fed/g)];
+  if (islands.length !== ctx.runFiles.length || islands.some((m) => m[3] !== m[4])) {
+    throw new Error(`zemrun did not play every run: ${said.trim()}`);
+  }
+  const checkpoints = [];
+  for (const m of islands) {
+    const first = Number(m[2]), ticks = Number(m[4]);
+    // The page shows tick 110, the first picture after the fade-in, one frame later.
+    checkpoints.push(first, first + 111, first + Math.round(ticks / 2), first + ticks - 20);
+  }
+  const end = Number(islands.at(-1)[2]) + Number(islands.at(-1)[4]);
+  checkpoints.push(end + 100, end + 600, end + 1300);
+  return { name: 'whole-game', events: readKeyScript(keys), checkpoints };
 }
 
 function references(ctx, script) {
@@ -144,17 +150,17 @@ function compare(ctx, name, frame, native, web) {
   return `${name} frame ${frame}: ${parts.join('; ')} (see ${stem}-native.png, -web.png)`;
 }
 
-// ctx: { zemrun, data, runFile, out, browser, url }. Returns [{ name, ok, detail }].
+// ctx: { zemrun, data, runFiles, out, browser, url }. Returns [{ name, ok, detail }].
 export async function goldenTests(ctx) {
   const results = [];
-  for (const make of [() => FRONT_END, islandScript]) {
+  for (const make of [() => FRONT_END, wholeGameScript]) {
     let script;
     let refs;
     try {
       script = make(ctx);
       refs = references(ctx, script);
     } catch (err) {
-      results.push({ name: `golden ${script ? script.name : 'island1'}`, ok: false, detail: `headless side: ${err.message}` });
+      results.push({ name: `golden ${script ? script.name : 'whole-game'}`, ok: false, detail: `headless side: ${err.message}` });
       continue;
     }
     const page = await ctx.browser.newPage();

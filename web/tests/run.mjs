@@ -62,7 +62,7 @@ async function main() {
   try {
     if (options.only !== 'smoke') {
       results.push(...await goldenTests({
-        zemrun, data: path.join(options.build, 'data'), runFile: path.join(root, 'assets/islands/island1.run'),
+        zemrun, data: path.join(options.build, 'data'), runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
         out: options.out, browser, url: server.url,
       }));
     }

@@ -28,7 +28,7 @@
   let haveFrame = false;
   const errors = [];
   const stats = {
-    busyMs: 0, firstFrameAt: 0, framesAtFirst: 0, audioFrames: 0, audioPeak: 0, audioQueued: 0,
+    busyMs: 0, firstFrameAt: 0, callbacks: 0, audioFrames: 0, audioPeak: 0, audioQueued: 0,
   };
   let sound = null;  // { ctx, node } once the first key has let the page make sound
 
@@ -211,12 +211,12 @@
     requestAnimationFrame(tick);
     if (document.hidden) return;
     const start = performance.now();
+    stats.callbacks++;
     pollPads();
     const r = M._zem_run(now);
     if (r & RESULT_NEW_FRAME) {
       if (!haveFrame) {
         stats.firstFrameAt = performance.now();
-        stats.framesAtFirst = M._zem_frames();
         message.hidden = true;
       }
       haveFrame = true;
@@ -252,7 +252,7 @@
       const box = canvas.getBoundingClientRect();
       return {
         frames: M ? M._zem_frames() : 0,
-        ticks: M ? M._zem_frames() - stats.framesAtFirst : 0,
+        callbacks: stats.callbacks,  // animation callbacks run: the display's refresh
         busyMs: stats.busyMs,
         wallMs: stats.firstFrameAt ? performance.now() - stats.firstFrameAt : 0,
         firstFrameMs: stats.firstFrameAt,

@@ -182,6 +182,42 @@ TEST_F(WebBackend, RealTimeRunsSeventyFramesASecondWithoutBursts) {
     EXPECT_LE(web::PresentedFrames() - before, 2u);
 }
 
+// The options' frame rates pace the game as on the desktop: extra blanks per frame, or a sleep
+// until the frame's period has passed.
+TEST_F(WebBackend, FrameRateSettingsKeepTheirPaceInRealTime) {
+    static int extraBlanks;
+    static uint32_t periodMs;
+    static uint32_t lastTick;
+    const auto pacedPass = []() -> bool {
+        Message m;
+        PeekMessage(&m);
+        for (int i = 0; i < extraBlanks; ++i) WaitVBlank();
+        Flip();
+        if (periodMs != 0) {
+            if (GetTickCount() - lastTick < periodMs) SleepUntilTick(lastTick + periodMs);
+            lastTick = GetTickCount();
+        }
+        return true;
+    };
+    const struct {
+        int extra;
+        uint32_t period;
+        uint32_t perSecond;
+    } cases[] = {{0, 0, 70}, {1, 0, 35}, {3, 0, 17}, {0, 20, 50}, {0, 100, 10}};
+    double now = 0;
+    for (const auto& c : cases) {
+        extraBlanks = c.extra;
+        periodMs = c.period;
+        lastTick = GetTickCount();
+        web::ResyncClock();
+        web::RunDue(now, pacedPass);
+        const uint32_t before = web::PresentedFrames();
+        for (int i = 0; i < 120; ++i) web::RunDue(now += 1000.0 / 60, pacedPass);  // two seconds
+        const double perSecond = (web::PresentedFrames() - before) / 2.0;
+        EXPECT_NEAR(perSecond, c.perSecond, 1.0) << c.extra << " extra blanks, " << c.period << " ms";
+    }
+}
+
 TEST_F(WebBackend, HiddenPageRunsNoFramesAndComesBackWithoutCatchingUp) {
     double now = 100;
     web::RunDue(now, FakePass);

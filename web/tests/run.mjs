@@ -91,7 +91,7 @@ async function main() {
   console.log(`  ${'total'.padEnd(18)} ${kb(total.raw).padStart(11)} ${kb(total.gzip).padStart(11)}`);
   if (figures.fps !== undefined) {
     console.log(`first frame ${figures.firstFrameMs.toFixed(0)} ms after navigation start; ` +
-      `${figures.fps.toFixed(1)} frames/s, ${figures.ticksPerSecond.toFixed(1)} ticks/s; ` +
+      `${figures.fps.toFixed(1)} frames (game ticks)/s from ${figures.callbacksPerSecond.toFixed(1)} animation callbacks/s; ` +
       `game busy ${(figures.busyShare * 100).toFixed(1)} % of the wall time; ` +
       `sound ${figures.audioFramesPerSecond?.toFixed(0) ?? '-'} frames/s, peak ${figures.audioPeak?.toFixed(3) ?? '-'}`);
   }

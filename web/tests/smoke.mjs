@@ -46,10 +46,11 @@ export async function smokeTest(ctx) {
     const b = await stats();
     const seconds = (b.wallMs - a.wallMs) / 1000;
     figures.fps = (b.frames - a.frames) / seconds;
-    figures.ticksPerSecond = (b.ticks - a.ticks) / seconds;
+    // Each frame is one game tick, whatever the display's refresh (the animation callbacks).
+    figures.callbacksPerSecond = (b.callbacks - a.callbacks) / seconds;
     figures.busyShare = (b.busyMs - a.busyMs) / (b.wallMs - a.wallMs);
     check('frame rate', figures.fps >= 60 && figures.fps <= 80,
-      `${figures.fps.toFixed(1)} frames/s, ${figures.ticksPerSecond.toFixed(1)} ticks/s over ${seconds.toFixed(1)} s`);
+      `${figures.fps.toFixed(1)} frames/s from ${figures.callbacksPerSecond.toFixed(1)} animation callbacks/s over ${seconds.toFixed(1)} s`);
 
     // Space leaves the intro for the title; once it has faded in, its menu stands still until
     // Down moves the highlight, and Return opens HOW TO PLAY.

@@ -12,13 +12,12 @@
   const canvas = document.getElementById('screen');
   const screen = canvas.getContext('2d', { alpha: false });
   // The picture goes through two steps, as on the desktop: the page enlarged by whole numbers
-  // with no smoothing, then fitted to the 4:3 box smoothly, so pixels stay sharp and even.
+  // with no smoothing into the canvas, which the browser then fits smoothly to the 4:3 box as it
+  // composes the page (off this thread), so pixels stay sharp and even.
   const pageCanvas = document.createElement('canvas');
   pageCanvas.width = PAGE_W;
   pageCanvas.height = PAGE_H;
   const pageCtx = pageCanvas.getContext('2d', { alpha: false });
-  const sharpCanvas = document.createElement('canvas');
-  const sharpCtx = sharpCanvas.getContext('2d', { alpha: false });
   const message = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const again = document.getElementById('again');
@@ -46,14 +45,12 @@
     const w = Math.max(1, Math.round(window.innerWidth * dpr));
     const h = Math.max(1, Math.round(window.innerHeight * dpr));
     const fit = new Int32Array(M.HEAP32.buffer, M._zem_fit(w, h), 6).slice();
-    canvas.width = Math.max(1, fit[2]);
-    canvas.height = Math.max(1, fit[3]);
+    canvas.width = PAGE_W * Math.max(1, fit[4]);
+    canvas.height = PAGE_H * Math.max(1, fit[5]);
     canvas.style.left = `${fit[0] / dpr}px`;
     canvas.style.top = `${fit[1] / dpr}px`;
     canvas.style.width = `${fit[2] / dpr}px`;
     canvas.style.height = `${fit[3] / dpr}px`;
-    sharpCanvas.width = PAGE_W * Math.max(1, fit[4]);
-    sharpCanvas.height = PAGE_H * Math.max(1, fit[5]);
     draw();
   }
 
@@ -68,11 +65,8 @@
     pageCtx.putImageData(
       new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, PAGE_W * PAGE_H * 4), PAGE_W, PAGE_H),
       0, 0);
-    sharpCtx.imageSmoothingEnabled = false;
-    sharpCtx.drawImage(pageCanvas, 0, 0, sharpCanvas.width, sharpCanvas.height);
-    screen.imageSmoothingEnabled = true;
-    screen.imageSmoothingQuality = 'low';
-    screen.drawImage(sharpCanvas, 0, 0, canvas.width, canvas.height);
+    screen.imageSmoothingEnabled = false;
+    screen.drawImage(pageCanvas, 0, 0, canvas.width, canvas.height);
   }
 
   // ---- Sound: browsers allow it only after the player has pressed something

@@ -92,7 +92,8 @@ async function main() {
   if (figures.fps !== undefined) {
     console.log(`first frame ${figures.firstFrameMs.toFixed(0)} ms after navigation start; ` +
       `${figures.fps.toFixed(1)} frames (game ticks)/s from ${figures.callbacksPerSecond.toFixed(1)} animation callbacks/s; ` +
-      `game busy ${(figures.busyShare * 100).toFixed(1)} % of the wall time; ` +
+      `game busy ${(figures.busyShare * 100).toFixed(1)} % of the wall time, the page's thread ` +
+      `${(figures.threadShare * 100).toFixed(1)} %; ` +
       `sound ${figures.audioFramesPerSecond?.toFixed(0) ?? '-'} frames/s, peak ${figures.audioPeak?.toFixed(3) ?? '-'}`);
   }
   const failed = results.filter((r) => !r.ok).length;

@@ -42,13 +42,17 @@ export async function smokeTest(ctx) {
 
     // The pace, over about three seconds of the intro.
     const a = await stats();
+    const ma = await page.metrics();
     await sleep(3000);
     const b = await stats();
+    const mb = await page.metrics();
     const seconds = (b.wallMs - a.wallMs) / 1000;
     figures.fps = (b.frames - a.frames) / seconds;
     // Each frame is one game tick, whatever the display's refresh (the animation callbacks).
     figures.callbacksPerSecond = (b.callbacks - a.callbacks) / seconds;
     figures.busyShare = (b.busyMs - a.busyMs) / (b.wallMs - a.wallMs);
+    // Everything the page's thread did meanwhile (the game, drawing, the browser's own tasks).
+    figures.threadShare = (mb.TaskDuration - ma.TaskDuration) / (mb.Timestamp - ma.Timestamp);
     check('frame rate', figures.fps >= 60 && figures.fps <= 80,
       `${figures.fps.toFixed(1)} frames/s from ${figures.callbacksPerSecond.toFixed(1)} animation callbacks/s over ${seconds.toFixed(1)} s`);
 

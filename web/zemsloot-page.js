@@ -305,6 +305,14 @@
   window.addEventListener('keyup', (e) => onKey(e, false));
   window.addEventListener('blur', () => { if (M) M._zem_release_keys(); });
   window.addEventListener('resize', layout);
+  // Moved to a screen of another pixel density: the same CSS size, other device pixels.
+  const watchDensity = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+      layout();
+      watchDensity();
+    }, { once: true });
+  };
+  watchDensity();
   document.addEventListener('visibilitychange', () => {
     if (!running || testMode) return;
     M._zem_set_active(document.hidden ? 0 : 1);

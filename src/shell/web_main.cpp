@@ -37,7 +37,6 @@ EMSCRIPTEN_KEEPALIVE int zem_run(double nowMs) {
 EMSCRIPTEN_KEEPALIVE int zem_step() {
     return Running ? Finish(plat::web::StepFrame(Pass)) : plat::web::RESULT_ENDED;
 }
-EMSCRIPTEN_KEEPALIVE int zem_status() { return Status; }
 
 }  // extern "C"
 

@@ -24,7 +24,6 @@ EMSCRIPTEN_KEEPALIVE void zem_pad(int slot, uint32_t buttons, double x, double y
 EMSCRIPTEN_KEEPALIVE void zem_unplug_pad(int slot) { web::UnplugPad(slot); }
 EMSCRIPTEN_KEEPALIVE void zem_set_active(int active) { web::SetActive(active != 0); }
 EMSCRIPTEN_KEEPALIVE void zem_close() { web::Close(); }
-EMSCRIPTEN_KEEPALIVE void zem_resync() { web::ResyncClock(); }
 EMSCRIPTEN_KEEPALIVE uint32_t zem_frames() { return web::PresentedFrames(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* zem_page() { return web::FrontPixels(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* zem_palette() { return web::HardwarePalette(); }

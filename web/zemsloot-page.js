@@ -263,7 +263,9 @@
 
   // The program and its data are fetched here, side by side, so that a missing file is named.
   function load(name) {
-    return fetch(name).then((r) => {
+    // Asked again each time (an unchanged file costs a short "not modified"), so that a program
+    // and data from different builds never meet after an update.
+    return fetch(name, { cache: 'no-cache' }).then((r) => {
       if (!r.ok) {
         throw new Error(`Zem's Loot cannot start: ${name} could not be loaded (${r.status} ${r.statusText}).`);
       }

@@ -30,7 +30,7 @@
   const style = document.createElement('style');
   style.textContent = `
     html, body { touch-action: none; -webkit-user-select: none; user-select: none;
-                 -webkit-touch-callout: none; }
+                 -webkit-touch-callout: none; -webkit-tap-highlight-color: transparent; }
     #touch { position: fixed; inset: 0; z-index: 1; pointer-events: none; }
     #touch div { position: absolute; box-sizing: border-box; border-radius: 50%;
                  display: flex; align-items: center; justify-content: center;
@@ -222,6 +222,8 @@
   document.addEventListener('touchmove', onMove, { passive: false });
   document.addEventListener('touchend', onEnd);
   document.addEventListener('touchcancel', onEnd);
+  // A long press is a held control, not a call for the browser's menu.
+  document.addEventListener('contextmenu', (e) => { if (layer) e.preventDefault(); });
   window.addEventListener('blur', letGo);
   document.addEventListener('visibilitychange', () => { if (document.hidden) letGo(); });
   window.addEventListener('resize', layout);  // after the page's own layout, which comes first

@@ -1,7 +1,8 @@
-// Play without a network and updates, in a fresh browser profile against a copy of the build: after
-// one visit the page loads and plays offline (DevTools network emulation, the server stopped too);
-// a build half deployed (new program and list, old data) leaves the visit on the whole old build;
-// once the new build is complete, the next visit has both its program and its data.
+// Play without a network and updates, against a copy of the build on a server of its own (an
+// origin no other test has used, so nothing is kept yet): after one visit the page loads and
+// plays offline (DevTools network emulation, the server stopped too); a build half deployed (new
+// program and list, old data) leaves the visit on the whole old build; once the new build is
+// complete, the next visit has both its program and its data. The page is installable.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -69,8 +70,8 @@ export async function offlineTests(ctx) {
   fs.cpSync(ctx.web, site, { recursive: true });
   const firstData = sha256(fs.readFileSync(path.join(site, 'zemsloot.data')));
   let server = await serve(site);
-  const profile = await ctx.browser.createBrowserContext();
-  const page = await profile.newPage();
+  // Not an incognito profile: browsers do not install apps from one.
+  const page = await ctx.browser.newPage();
   const errors = [];
   page.on('pageerror', (err) => errors.push(err.message));
   await page.evaluateOnNewDocument(recordFetches);
@@ -84,6 +85,14 @@ export async function offlineTests(ctx) {
     }, { timeout: 20000, polling: 200 });
     check('first visit', first.data === firstData && first.frames > 0,
       `first frame ${first.firstFrameMs.toFixed(0)} ms after navigation start, ${first.frames} frames in a second`);
+    // Installable: the browser finds nothing wanting in the manifest, its icons or the worker.
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const wanting = [...manifest.errors.map((e) => e.message),
+      ...installabilityErrors.map((e) => [e.errorId, ...e.errorArguments.map((a) => `${a.name}=${a.value}`)].join(' '))];
+    check('installable', manifest.url.endsWith('/zemsloot.webmanifest') && wanting.length === 0,
+      wanting.join('; ') || manifest.url);
 
     // The network off: the page from the kept build, and the game plays.
     await page.setOfflineMode(true);
@@ -123,6 +132,6 @@ export async function offlineTests(ctx) {
     server.close();
   }
   check('no page errors', errors.length === 0, errors.join('\n  '));
-  await profile.close();
+  await page.close();
   return { results, figures };
 }

@@ -190,6 +190,26 @@ export async function touchTests(ctx) {
     }
   }
 
+  // Other screens: a small phone sideways (narrow bars: the controls over the picture's edges,
+  // above the status bar), a 4:3 tablet both ways.
+  for (const [orientation, w, h] of [['landscape', 568, 320], ['landscape', 1024, 768], ['portrait', 768, 1024]]) {
+    const page = await ctx.browser.newPage();
+    try {
+      await page.setViewport({ width: w, height: h, isMobile: true, hasTouch: true });
+      await page.goto(`${ctx.url}/index.html?test`);
+      await page.evaluate(() => window.zem.ready);
+      const hand = fingers(await page.createCDPSession());
+      await hand.put(1, w / 2, h / 4);
+      await hand.lift(1);
+      const faults = checkLayout(await layoutOf(page), orientation === 'portrait');
+      check(`${orientation} ${w}x${h}: layout`, faults.length === 0, faults.join('; '));
+    } catch (err) {
+      check(`${orientation} ${w}x${h}: layout`, false, err.message);
+    } finally {
+      await page.close();
+    }
+  }
+
   // The real-time page: a touch on a control is a press that lets the page make sound, as a key
   // is (browsers allow sound only once the player has touched or pressed something).
   const page = await ctx.browser.newPage();

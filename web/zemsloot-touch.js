@@ -105,7 +105,6 @@
       place(controls.pause, W - MARGIN - small / 2, MARGIN + small / 2, small);
       fullscreen.style.cssText = `top: ${MARGIN + small / 2}px; left: auto; ` +
         `right: ${2 * MARGIN + small}px; transform: translateY(-50%)`;
-      top = MARGIN * 2 + small;
       bottom = H - MARGIN;
       pad = Math.max(96, Math.min(H * 0.38, 220));
       // In a bar wide enough the group is centred in it; otherwise it keeps to the screen's edge.
@@ -226,5 +225,8 @@
   document.addEventListener('contextmenu', (e) => { if (layer) e.preventDefault(); });
   window.addEventListener('blur', letGo);
   document.addEventListener('visibilitychange', () => { if (document.hidden) letGo(); });
-  window.addEventListener('resize', layout);  // after the page's own layout, which comes first
+  // After the page's own layout of the picture: it comes first on a resize, and places the
+  // picture for the first time once the game is ready.
+  window.addEventListener('resize', layout);
+  window.zem.ready.then(layout, () => {});
 })();

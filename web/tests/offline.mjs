@@ -94,6 +94,13 @@ export async function offlineTests(ctx) {
     check('installable', manifest.url.endsWith('/zemsloot.webmanifest') && wanting.length === 0,
       wanting.join('; ') || manifest.url);
 
+    // Again with the network: the kept build, now from the worker, once the server has said it
+    // is still the newest.
+    const again = await visit(page, server.url);
+    figures.revisitFirstFrameMs = again.firstFrameMs;
+    check('second visit', again.controlled && again.data === firstData && again.frames > 30,
+      `first frame ${again.firstFrameMs.toFixed(0)} ms after navigation start, ${again.frames} frames in a second`);
+
     // The network off: the page from the kept build, and the game plays.
     await page.setOfflineMode(true);
     server.close();

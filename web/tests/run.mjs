@@ -119,8 +119,9 @@ async function main() {
       `sound ${figures.audioFramesPerSecond?.toFixed(0) ?? '-'} frames/s, peak ${figures.audioPeak?.toFixed(3) ?? '-'}`);
   }
   if (figures.offlineFirstFrameMs !== undefined) {
-    console.log(`offline: first frame ${figures.offlineFirstFrameMs.toFixed(0)} ms after navigation start; ` +
-      `after an update ${figures.updateFirstFrameMs?.toFixed(0) ?? '-'} ms`);
+    console.log(`kept by the service worker: first frame ${figures.revisitFirstFrameMs?.toFixed(0) ?? '-'} ms ` +
+      `after navigation start on a second visit, ${figures.offlineFirstFrameMs.toFixed(0)} ms offline, ` +
+      `${figures.updateFirstFrameMs?.toFixed(0) ?? '-'} ms on the visit that fetches a new build`);
   }
   const failed = results.filter((r) => !r.ok).length;
   const skipped = results.filter((r) => r.skipped).length;

@@ -233,6 +233,10 @@
     },
     frames: () => (M ? M._zem_frames() : 0),
     key(code, down) { M._zem_key(code, down ? 1 : 0); },
+    // The on-screen controls (zemsloot-touch.js): the pad buttons their fingers hold, and the end
+    // of a touch, which lets the page make sound.
+    touch(buttons) { if (running) M._zem_touch(buttons >>> 0); },
+    gesture() { startSound(); },
     page() {
       const at = M._zem_page();
       return at ? M.HEAPU8.slice(at, at + PAGE_W * PAGE_H) : new Uint8Array(PAGE_W * PAGE_H);
@@ -260,6 +264,15 @@
     },
   };
   window.zem = zem;
+
+  // Once the game runs, the service worker keeps this build for play without a network (and
+  // checks for a newer one at each visit). Test pages step the game alone and keep nothing.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('zemsloot-sw.js').catch((err) => {
+      console.warn(`Zem's Loot cannot be kept for offline play: ${err}`);
+    });
+  }
 
   // The program and its data are fetched here, side by side, so that a missing file is named.
   function load(name) {
@@ -299,6 +312,7 @@
         message.hidden = true;
       } else {
         requestAnimationFrame(tick);
+        keepForOffline();
       }
     });
   zem.ready.catch((err) => show(`${err.message || err}`, false));

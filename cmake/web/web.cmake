@@ -1,9 +1,13 @@
 # The browser build (emscripten): zemsloot.js and .wasm, the game's data packed as zemsloot.data,
 # and the page with its scripts, all in ZEM_WEB_OUT (a static folder any web server can host).
 set(ZEM_WEB_DATA "" CACHE PATH "The data folder of a native build (build/data)")
+set(ZEM_WEB_ICONS "" CACHE PATH "The web icons of a native build (build/web-icons)")
 set(ZEM_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web build's files go")
 if(NOT EXISTS "${ZEM_WEB_DATA}/gfx/game.mpl")
   message(FATAL_ERROR "ZEM_WEB_DATA must name the data folder of a native build (build/data)")
+endif()
+if(NOT EXISTS "${ZEM_WEB_ICONS}/192.png" OR NOT EXISTS "${ZEM_WEB_ICONS}/512.png")
+  message(FATAL_ERROR "ZEM_WEB_ICONS must name the web icons of a native build (build/web-icons)")
 endif()
 
 # The command line has no place in a page, but its source is part of the game's code.
@@ -29,7 +33,39 @@ target_link_options(zemsloot PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[ccall]
   --preload-file ${ZEM_WEB_DATA}@/)
 
-# The page and its scripts, copied beside the program.
-foreach(page index.html zemsloot-page.js zemsloot-audio.js)
+# The page, its scripts, the app manifest and its icons, copied beside the program.
+set(ZEM_WEB_PAGE index.html zemsloot-page.js zemsloot-audio.js zemsloot-touch.js
+  zemsloot.webmanifest zemsloot-sw.js)
+foreach(page ${ZEM_WEB_PAGE})
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${ZEM_WEB_OUT}/${page} COPYONLY)
 endforeach()
+# The icons deflated on the way (as drawn they are stored uncompressed).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(ZEM_WEB_ICON_FILES)
+foreach(size 192 512)
+  add_custom_command(
+    OUTPUT ${ZEM_WEB_OUT}/icon-${size}.png
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web/squeeze_png.py
+      ${ZEM_WEB_ICONS}/${size}.png ${ZEM_WEB_OUT}/icon-${size}.png
+    DEPENDS ${ZEM_WEB_ICONS}/${size}.png ${CMAKE_SOURCE_DIR}/cmake/web/squeeze_png.py
+    VERBATIM)
+  list(APPEND ZEM_WEB_ICON_FILES ${ZEM_WEB_OUT}/icon-${size}.png)
+endforeach()
+
+# The build's list for the service worker: every file it keeps, with its SHA-256. The worker
+# itself is not on it (the browser checks it for changes at each visit).
+set(ZEM_WEB_KEPT index.html zemsloot-page.js zemsloot-audio.js zemsloot-touch.js
+  zemsloot.webmanifest icon-192.png icon-512.png zemsloot.js zemsloot.wasm zemsloot.data)
+# (The program's files are made with the zemsloot target: depending on it covers them.)
+set(ZEM_WEB_COPIED_PATHS ${ZEM_WEB_ICON_FILES})
+foreach(name ${ZEM_WEB_PAGE})
+  list(APPEND ZEM_WEB_COPIED_PATHS ${ZEM_WEB_OUT}/${name})
+endforeach()
+add_custom_command(
+  OUTPUT ${ZEM_WEB_OUT}/zemsloot-build.json
+  COMMAND ${CMAKE_COMMAND} -DDIR=${ZEM_WEB_OUT} "-DFILES=${ZEM_WEB_KEPT}"
+    -P ${CMAKE_SOURCE_DIR}/cmake/web/build_list.cmake
+  DEPENDS zemsloot ${ZEM_WEB_COPIED_PATHS} ${CMAKE_SOURCE_DIR}/cmake/web/build_list.cmake
+  COMMENT "Listing the web build's files"
+  VERBATIM)
+add_custom_target(web_build_list ALL DEPENDS ${ZEM_WEB_OUT}/zemsloot-build.json)

@@ -149,6 +149,45 @@ TEST_F(WebBackend, StandardPadButtonsReadAsTheDesktopPadsKeys) {
     EXPECT_EQ(state[29], 0);
 }
 
+TEST_F(WebBackend, TouchControlsHoldAndTapLikeAPad) {
+    uint8_t state[256];
+    // Right and jump held together by two fingers: run and jump at once.
+    web::SetTouch(PadBit(PAD_RIGHT) | PadBit(PAD_SOUTH));
+    ReadKeyboard(state);
+    ReadKeyboard(state);
+    EXPECT_NE(state[205], 0);
+    EXPECT_NE(state[29], 0);
+    // One finger lifts: the other control stays held.
+    web::SetTouch(PadBit(PAD_RIGHT));
+    ReadKeyboard(state);
+    EXPECT_NE(state[205], 0);
+    EXPECT_EQ(state[29], 0);
+    // A touch on fire that ends before the next read is still seen, once.
+    web::SetTouch(PadBit(PAD_RIGHT) | PadBit(PAD_WEST));
+    web::SetTouch(PadBit(PAD_RIGHT));
+    ReadKeyboard(state);
+    EXPECT_NE(state[56], 0);
+    ReadKeyboard(state);
+    EXPECT_EQ(state[56], 0);
+    // A key held on the keyboard is not let go by a control standing for the same key.
+    web::SetKey(205, true);
+    web::SetTouch(0);
+    ReadKeyboard(state);
+    EXPECT_NE(state[205], 0);
+    web::SetKey(205, false);
+    // Losing the page lets go of the controls too; bits beyond the pad's buttons mean nothing.
+    web::SetTouch(PadBit(PAD_BACK));
+    ReadKeyboard(state);
+    EXPECT_NE(state[1], 0);
+    web::ReleaseAllKeys();
+    ReadKeyboard(state);
+    EXPECT_EQ(state[1], 0);
+    web::SetTouch(~0u << PAD_BUTTON_COUNT);
+    ReadKeyboard(state);
+    for (int k = 0; k < 256; ++k) EXPECT_EQ(state[k], 0) << "key " << k;
+    web::SetTouch(0);
+}
+
 TEST_F(WebBackend, StepRunsExactlyOneFrameOnTheGameClock) {
     const uint32_t frames = web::PresentedFrames();
     const uint32_t tick = GetTickCount();

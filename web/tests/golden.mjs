@@ -72,7 +72,7 @@ function wholeGameScript(ctx) {
   return { name: 'whole-game', events: readKeyScript(keys), checkpoints };
 }
 
-function references(ctx, script) {
+export function references(ctx, script) {
   const keys = path.join(ctx.out, `${script.name}-replay.keys`);
   fs.writeFileSync(keys, script.events.map(([f, c, d]) => `${f}:${c}:${d ? 'down' : 'up'}\n`).join(''));
   const file = (f) => path.join(ctx.out, 'ref', `${script.name}-${f}.raw`);
@@ -129,7 +129,7 @@ function firstDifference(a, b, from, to) {
 }
 
 // Compares one checkpoint; on a mismatch, a line saying where and both pages as PNG files.
-function compare(ctx, name, frame, native, web) {
+export function compare(ctx, name, frame, native, web) {
   const pixel = firstDifference(native, web, 0, PAGE_BYTES);
   const colour = firstDifference(native, web, PAGE_BYTES, SHOT_BYTES);
   if (pixel < 0 && colour < 0) return null;

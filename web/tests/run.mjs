@@ -1,7 +1,10 @@
 // Browser tests of the web build in headless Chromium: golden pages against the headless backend,
-// then a real-time smoke run. Prints a summary with the figures; exits non-zero on any failure.
+// the touch controls in an emulated phone, a real-time smoke run, settings kept in local storage,
+// and play without a network and updates through the service worker. Prints a summary with the figures; exits non-zero on any
+// failure.
 //
-//   node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|smoke]
+//   node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH]
+//                [--only golden|touch|smoke|storage|offline]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -10,6 +13,9 @@ import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 import { goldenTests } from './golden.mjs';
 import { smokeTest } from './smoke.mjs';
+import { touchTests } from './touch.mjs';
+import { offlineTests } from './offline.mjs';
+import { storageTests } from './storage.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const options = {
@@ -23,14 +29,22 @@ const argv = process.argv.slice(2);
 for (let i = 0; i < argv.length; i += 2) {
   const key = argv[i].replace(/^--/, '');
   if (!(key in options) || i + 1 >= argv.length) {
-    console.error('usage: node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|smoke]');
+    console.error('usage: node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|touch|smoke|storage|offline]');
     process.exit(2);
   }
   options[key] = path.isAbsolute(argv[i + 1]) || key === 'only' ? argv[i + 1] : path.resolve(argv[i + 1]);
 }
 options.out ??= path.join(options.build, 'web-tests');
+const PARTS = ['golden', 'touch', 'smoke', 'storage', 'offline'];
+if (options.only !== null && !PARTS.includes(options.only)) {
+  console.error(`--only takes one of ${PARTS.join(', ')}`);
+  process.exit(2);
+}
+const runs = (part) => options.only === null || options.only === part;
 
-const WEB_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot.data', 'zemsloot-page.js', 'zemsloot-audio.js'];
+const PROGRAM_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js',
+  'zemsloot-touch.js', 'zemsloot-sw.js', 'zemsloot.webmanifest', 'zemsloot-build.json'];
+const WEB_FILES = [...PROGRAM_FILES, 'zemsloot.data', 'icon-192.png', 'icon-512.png'];
 
 function sizes() {
   const rows = [];
@@ -60,16 +74,24 @@ async function main() {
   const results = [];
   let figures = {};
   try {
-    if (options.only !== 'smoke') {
+    const data = path.join(options.build, 'data');
+    if (runs('golden')) {
       results.push(...await goldenTests({
-        zemrun, data: path.join(options.build, 'data'), runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
+        zemrun, data, runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
         out: options.out, browser, url: server.url,
       }));
     }
-    if (options.only !== 'golden') {
+    if (runs('touch')) results.push(...await touchTests({ zemrun, data, out: options.out, browser, url: server.url }));
+    if (runs('smoke')) {
       const smoke = await smokeTest({ browser, url: server.url });
       results.push(...smoke.results);
       figures = smoke.figures;
+    }
+    if (runs('storage')) results.push(...await storageTests({ browser, url: server.url, web: options.web }));
+    if (runs('offline')) {
+      const offline = await offlineTests({ browser, web: options.web, out: options.out });
+      results.push(...offline.results);
+      figures = { ...figures, ...offline.figures };
     }
   } finally {
     await browser.close();
@@ -79,12 +101,12 @@ async function main() {
   // What a player downloads, gzipped as a web server sends it: the program (page, scripts and
   // WebAssembly) and the game's data.
   const gz = (names) => files.filter((f) => names.includes(f.name)).reduce((t, f) => t + f.gzip, 0);
-  const program = gz(['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js']);
+  const program = gz(PROGRAM_FILES);
   const data = gz(['zemsloot.data']);
   results.push({ name: 'size of the program', ok: program <= 150 * 1024, detail: `${kb(program)} gzipped, at most 150 KiB` });
   results.push({ name: 'size of the data', ok: data <= 1024 * 1024, detail: `${kb(data)} gzipped, at most 1 MiB` });
 
-  for (const r of results) console.log(`${r.ok ? 'ok  ' : 'FAIL'} ${r.name}${r.detail ? `: ${r.detail}` : ''}`);
+  for (const r of results) console.log(`${r.skipped ? 'skip' : r.ok ? 'ok  ' : 'FAIL'} ${r.name}${r.detail ? `: ${r.detail}` : ''}`);
   console.log('\nweb build files (raw, gzip -9):');
   for (const f of files) console.log(`  ${f.name.padEnd(18)} ${kb(f.raw).padStart(11)} ${kb(f.gzip).padStart(11)}`);
   const total = files.reduce((t, f) => ({ raw: t.raw + f.raw, gzip: t.gzip + f.gzip }), { raw: 0, gzip: 0 });
@@ -96,8 +118,14 @@ async function main() {
       `${(figures.threadShare * 100).toFixed(1)} %; ` +
       `sound ${figures.audioFramesPerSecond?.toFixed(0) ?? '-'} frames/s, peak ${figures.audioPeak?.toFixed(3) ?? '-'}`);
   }
+  if (figures.offlineFirstFrameMs !== undefined) {
+    console.log(`kept by the service worker: first frame ${figures.revisitFirstFrameMs?.toFixed(0) ?? '-'} ms ` +
+      `after navigation start on a second visit, ${figures.offlineFirstFrameMs.toFixed(0)} ms offline, ` +
+      `${figures.updateFirstFrameMs?.toFixed(0) ?? '-'} ms on the visit that fetches a new build`);
+  }
   const failed = results.filter((r) => !r.ok).length;
-  console.log(`${results.length - failed} passed, ${failed} failed in ${((Date.now() - started) / 1000).toFixed(1)} s` +
+  const skipped = results.filter((r) => r.skipped).length;
+  console.log(`${results.length - failed - skipped} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''} in ${((Date.now() - started) / 1000).toFixed(1)} s` +
     (failed ? `; pages of mismatches in ${options.out}` : ''));
   return failed === 0 ? 0 : 1;
 }

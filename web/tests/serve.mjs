@@ -11,12 +11,14 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
   '.css': 'text/css; charset=utf-8',
 };
 
-export async function serve(folder) {
+// port 0 takes a free one; closing ends the open connections too, so nothing more is served.
+export async function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -40,7 +42,15 @@ export async function serve(folder) {
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(0, '127.0.0.1', resolve);
+    server.listen(port, '127.0.0.1', resolve);
   });
-  return { url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+  const at = server.address().port;
+  return {
+    url: `http://127.0.0.1:${at}`,
+    port: at,
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }

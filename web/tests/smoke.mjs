@@ -165,6 +165,7 @@ export async function smokeTest(ctx) {
     ['cut short', { status: 200, contentType: 'application/octet-stream', body: Buffer.alloc(1000) }],
   ]) {
     const broken = await ctx.browser.newPage();
+    await broken.setBypassServiceWorker(true);  // the kept build would stand in for the broken file
     await broken.setRequestInterception(true);
     broken.on('request', (r) => (r.url().endsWith('/zemsloot.data') ? r.respond(respond) : r.continue()));
     try {

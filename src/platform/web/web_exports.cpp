@@ -22,6 +22,8 @@ EMSCRIPTEN_KEEPALIVE void zem_pad(int slot, uint32_t buttons, double x, double y
     web::SetPad(slot, buttons, axis(x), axis(y));
 }
 EMSCRIPTEN_KEEPALIVE void zem_unplug_pad(int slot) { web::UnplugPad(slot); }
+// The on-screen controls held: bit 1 << PadButton each (platform/key_state.h).
+EMSCRIPTEN_KEEPALIVE void zem_touch(uint32_t buttons) { web::SetTouch(buttons); }
 EMSCRIPTEN_KEEPALIVE void zem_set_active(int active) { web::SetActive(active != 0); }
 EMSCRIPTEN_KEEPALIVE void zem_close() { web::Close(); }
 EMSCRIPTEN_KEEPALIVE uint32_t zem_frames() { return web::PresentedFrames(); }

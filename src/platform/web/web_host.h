@@ -54,6 +54,9 @@ void SetPad(int slot, uint32_t buttons, int16_t stickX, int16_t stickY);
 void UnplugPad(int slot);
 constexpr int kPadSlots = 4;
 PadState PadFromStandard(uint32_t buttons, int16_t stickX, int16_t stickY);
+// The on-screen controls, a pad of their own: bit 1 << PadButton while a finger holds it. They
+// stand for the same keys as a pad's buttons, and a touch shorter than a frame still counts.
+void SetTouch(uint32_t padButtons);
 
 // The page on screen.
 const uint8_t* FrontPixels();        // 320 x 200 palette indices

@@ -1,4 +1,4 @@
-// Browser backend: the key state from the page's key events and pads, and the browser's key names.
+// Browser backend: the key state from keys, pads and on-screen controls; the browser's key names.
 #include <cstring>
 
 #include "platform/platform.h"
@@ -10,6 +10,7 @@ namespace {
 uint8_t gKeys[256] = {};
 KeyLatch gLatch;  // keys and pad controls pressed since the last read
 PadState gPads[web::kPadSlots] = {};
+PadState gTouch;  // the on-screen controls
 bool gKeyboardOpen = false;
 
 struct KeyName {
@@ -77,6 +78,7 @@ void SetKey(uint8_t code, bool down) {
 void ReleaseAllKeys() {
     std::memset(gKeys, 0, sizeof(gKeys));
     for (PadState& pad : gPads) pad = PadState{};
+    gTouch = PadState{};
 }
 
 PadState PadFromStandard(uint32_t buttons, int16_t stickX, int16_t stickY) {
@@ -100,6 +102,13 @@ void UnplugPad(int slot) {
     if (slot >= 0 && slot < kPadSlots) gPads[slot] = PadState{};
 }
 
+void SetTouch(uint32_t padButtons) {
+    PadState touch;
+    touch.buttons = static_cast<uint16_t>(padButtons & ((1u << PAD_BUTTON_COUNT) - 1));
+    gLatch.PressPad(gTouch, touch);
+    gTouch = touch;
+}
+
 }  // namespace web
 
 bool OpenKeyboard() {
@@ -115,6 +124,7 @@ void ReadKeyboard(uint8_t state[256]) {
     }
     std::memcpy(state, gKeys, 256);
     for (const PadState& pad : gPads) AddPadKeys(pad, state);
+    AddPadKeys(gTouch, state);
     gLatch.Sample(state);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,7 +33,11 @@ constexpr int kBandPoints = 60;   // effect plays per tune for the band comparis
 constexpr double kLoudnessTarget = -17.0, kLoudnessTolerance = 1.0;
 constexpr double kTunePeakMax = -7.0;
 constexpr double kEffectPeakMax = -4.0;
-constexpr double kAliasMax = -30.0;
+// Whole-byte steps jitter a note's timing by up to a byte, which costs about
+// 10 log10(pi^2 / 3 (f / rate)^2) dB even for a pure tone: -23 dB for a 1 kHz note on a sample
+// made at 320 bytes a slice. Band-limiting takes the bright instruments down to near that floor;
+// this holds them there.
+constexpr double kAliasMax = -16.0;
 constexpr double kLoopMin = 120.0;
 constexpr double kRange8Min = 5.0;
 constexpr double kBalanceMax = 1.0;
@@ -177,6 +182,7 @@ struct Tune {
     std::vector<int16_t> pcm;  // one loop, stereo
     std::map<std::pair<int, int>, int> notes;  // (sample, step) -> times played
     std::vector<int8_t> sampleBytes[32];
+    std::string sampleName[32];
     uint32_t loopStart[32] = {}, loopLength[32] = {};
 };
 
@@ -196,6 +202,11 @@ bool PlayTune(const std::string& path, Tune& t) {
         const SampleRecord& r = SampleInfo[s];
         for (uint32_t i = 0; i < 2 * r.length && r.start + i < ModuleBufferSize; ++i)
             t.sampleBytes[s].push_back(static_cast<int8_t>(ModuleBuffer[r.start + i]));
+        for (uint32_t i = 0; i < 22 && 20 + 30 * (s - 1) + i < ModuleBufferSize; ++i) {
+            const char c = static_cast<char>(ModuleBuffer[20 + 30 * (s - 1) + i]);
+            if (c == 0) break;
+            t.sampleName[s] += c;
+        }
         t.loopStart[s] = 2 * r.loopStart;
         t.loopLength[s] = 2 * r.loopLength;
     }
@@ -357,7 +368,7 @@ int main(int argc, char** argv) {
     const int32_t musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[1].value * 255 / 100)];
 
     std::vector<Tune> tunes;
-    std::printf("%-9s %7s %6s %6s %6s %5s %6s %6s %6s  alias (dB, worst note per melodic sample)\n", "tune",
+    std::printf("%-9s %7s %6s %6s %6s %5s %6s %6s %6s  alias (dB: melodic samples, mean/worst note)\n", "tune",
                 "LUFS", "peak", "tpeak", "crest", "LRA", "loop", "8s rng", "L-R");
     for (const char* name : kTunes) {
         Tune t;
@@ -383,6 +394,10 @@ int main(int argc, char** argv) {
         const double balance = Db(sl / sr);
         std::printf("%-9s %7.1f %6.1f %6.1f %6.1f %5.1f %6.1f %6.1f %+6.1f ", name, lufs, peakDb, Db(tp * tp), crest,
                     lra, loop, range8, balance);
+        if (std::getenv("SOUNDMETER_WINDOWS")) {  // the 8-second levels, for arranging
+            for (size_t i = 0; i < eight.size(); i += 4) std::printf("%s%zu:%.1f", i ? " " : "\n  ", i, Lufs(eight[i]));
+            std::printf("\n");
+        }
         // Per melodic sample: the error power averaged over the notes it plays, as often as it
         // plays them.
         std::map<int, std::pair<double, double>> sum;  // sample -> (sum of count x ratio, count)
@@ -398,7 +413,7 @@ int main(int argc, char** argv) {
         double worstAll = -200;
         for (const auto& [s, a] : sum) {
             const double mean = Db(a.first / a.second);
-            std::printf(" %d:%.1f/%.1f", s, mean, worstNote[s]);
+            std::printf(" %s %.1f/%.1f", t.sampleName[s].c_str(), mean, worstNote[s]);
             worstAll = std::max(worstAll, mean);
         }
         std::printf("\n");
@@ -513,7 +528,11 @@ int main(int argc, char** argv) {
         fail(e.clipped > 0, "plays that clip", name, e.clipped);
         if (!std::strcmp(name, "ono")) fail(e.attack > kAttackMax, "time to full level", name, e.attack);
         if (!std::strcmp(name, "fire")) fail(e.bandDb < 5.0, "level over the music", name, e.bandDb);
-        if (!std::strcmp(name, "drop")) fail(e.lowShare > 0.8, "share under 250 Hz", name, e.lowShare);
+        if (!std::strcmp(name, "drop")) fail(e.lowShare > 0.5, "share under 250 Hz", name, e.lowShare);
+        // The hit and the ladder rung (also the menu cursor) were easily lost: 3 dB over where
+        // they stood (-6.4 and +4.0 dB).
+        if (!std::strcmp(name, "climb")) fail(e.bandDb < -3.4, "level over the music", name, e.bandDb);
+        if (!std::strcmp(name, "mash2")) fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
     }
     if (check) std::printf("%s\n", failures ? "targets missed" : "all targets met");
     return failures ? 1 : 0;

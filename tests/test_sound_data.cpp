@@ -400,6 +400,31 @@ TEST(TuneCompiler, ALoopedNoteLeftRingingIsReported) {
     }
 }
 
+// The preview renderer plays whole passes: the song goes back to its start as its last row is
+// played, and a pass ends only once that row is over.
+TEST(TuneCompiler, ThePreviewRendersWholePassesUpToTheFirstRowAgain) {
+    const std::string text =
+        "rowslices 8\n"
+        "inst a kind=tone wave=sine len=0.3\n"
+        "track t a C5 .*14 !D00\n"
+        "pattern p 0: t\n"
+        "order p\n";
+    snd::Module mod;
+    std::string error;
+    ASSERT_TRUE(Compile(text, mod, error)) << error;
+    const std::vector<uint8_t> bytes = snd::WriteModule(mod);
+    const size_t pass = 16 * 8 * 158;  // 16 rows of 8 slices
+    EXPECT_EQ(snd::RenderLoops(bytes, 1, 15, 0).size(), 2 * pass);
+    EXPECT_EQ(snd::RenderLoops(bytes, 1, 15, 5).size(), 2 * (pass + 5 * 158));
+    const std::vector<int16_t> two = snd::RenderLoops(bytes, 2, 15, 0);
+    ASSERT_EQ(two.size(), 4 * pass);
+    // The second pass begins with the note, like the first.
+    EXPECT_TRUE(std::equal(two.begin(), two.begin() + 2 * 158, two.begin() + 2 * pass));
+    int loudest = 0;
+    for (size_t i = 2 * pass; i < 2 * pass + 2 * 158; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(two[i])));
+    EXPECT_GT(loudest, 1000);
+}
+
 // A tune's gain scales its sample data and leaves the volumes alone: after a release the rising
 // slide takes a channel back to full volume, so a lowered volume would not last.
 TEST(TuneCompiler, GainScalesTheSamplesNotTheVolumes) {

@@ -368,6 +368,7 @@ int main(int argc, char** argv) {
     const int32_t musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[1].value * 255 / 100)];
 
     std::vector<Tune> tunes;
+    double loudestTunePeak = 0;  // sample peak, 0..1
     std::printf("%-9s %7s %6s %6s %6s %5s %6s %6s %6s  alias (dB: melodic samples, mean/worst note)\n", "tune",
                 "LUFS", "peak", "tpeak", "crest", "LRA", "loop", "8s rng", "L-R");
     for (const char* name : kTunes) {
@@ -388,6 +389,7 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < kl.size(); ++i) sl += kl[i], sr += kr[i];
         for (int16_t v : t.pcm) peak = std::max(peak, std::abs(static_cast<int>(v))), sq += double(v) * v;
         const double peakDb = Db(double(peak) * peak / (32768.0 * 32768.0));
+        loudestTunePeak = std::max(loudestTunePeak, peak / 32768.0);
         const double tp = TruePeak(t.pcm);
         const double crest = peakDb - Db(sq / t.pcm.size() / (32768.0 * 32768.0));
         const double loop = t.pcm.size() / 2 / kRate;
@@ -533,6 +535,18 @@ int main(int argc, char** argv) {
         // they stood (-6.4 and +4.0 dB).
         if (!std::strcmp(name, "climb")) fail(e.bandDb < -3.4, "level over the music", name, e.bandDb);
         if (!std::strcmp(name, "mash2")) fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
+    }
+    {
+        // The worst case: the loudest tune's peak and the loudest effect's peak together.
+        double fxPeak = 0;
+        for (const char* name : kEffects) {
+            std::vector<uint8_t> bytes;
+            ReadEffect(dir + "/sfx/" + name + ".wav", bytes);
+            for (uint8_t b : bytes) fxPeak = std::max(fxPeak, std::abs(b - 128) * 256 / 32768.0);
+        }
+        const double sum = std::pow(10.0, musicLevel / 2000.0) * loudestTunePeak + std::pow(10.0, effectLevel / 2000.0) * fxPeak;
+        std::printf("\nthe loudest peaks of a tune and an effect together: %.2f dBFS\n", Db(sum * sum));
+        fail(sum >= 1.0, "peaks together (no clip anywhere)", "tune and effect", Db(sum * sum));
     }
     if (check) std::printf("%s\n", failures ? "targets missed" : "all targets met");
     return failures ? 1 : 0;

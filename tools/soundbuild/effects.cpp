@@ -22,6 +22,8 @@ double Pulse(double phase, double freq, double duty) {
     return v * 1.6;
 }
 
+// Effects peak at 0.57 (about -5 dBFS): over a tune whose peaks stay under -7 dBFS, even the two
+// peaks together stay under full scale at the default volumes.
 void Finish(std::vector<float>& v, double peak) {
     double m = 1e-9;
     for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
@@ -61,7 +63,7 @@ std::vector<float> Jump() {
         double env = std::min(1.0, t / 0.004) * (t < 0.11 ? 1.0 : std::exp(-(t - 0.11) / 0.025));
         v[i] = static_cast<float>(Pulse(phase, f, 0.3) * env);
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -84,7 +86,7 @@ std::vector<float> Coin() {
         }
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -104,7 +106,7 @@ std::vector<float> Fire() {
         double body = Pulse(phase, f, 0.25) * std::min(1.0, t / 0.003) * std::exp(-t / 0.035);
         v[i] = static_cast<float>(1.3 * crack + 0.55 * body);
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -124,7 +126,7 @@ std::vector<float> Drop() {
         double scuff = bp.band * std::min(1.0, t / 0.002) * std::exp(-t / 0.025);
         v[i] = static_cast<float>(std::tanh(1.4 * (0.55 * knock + 1.6 * scuff)));
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -146,7 +148,7 @@ std::vector<float> Mash1() {
         double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.16);
         v[i] = static_cast<float>(std::tanh(1.8 * (lp.low * env * 1.3 + 0.45 * tone)));
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -162,7 +164,7 @@ std::vector<float> Mash2() {
         double x = Pulse(phase, f, 0.4) * std::exp(-t / 0.045) + 0.6 * rng.Next() * std::exp(-t / 0.006);
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -253,7 +255,7 @@ std::vector<float> Awww() {
         {0.68, 200, 0.0, 480, 850, 2500, 3400, 110, 120, 0.3},
     };
     std::vector<float> v = Voice(k, 41);
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -273,7 +275,7 @@ std::vector<float> Ono() {
         {1.02, 165, 0.0, 400, 780, 2400, 3300, 100, 110, 0.3},
     };
     std::vector<float> v = Voice(k, 43);
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 

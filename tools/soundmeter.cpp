@@ -34,10 +34,10 @@ constexpr double kLoudnessTarget = -17.0, kLoudnessTolerance = 1.0;
 constexpr double kTunePeakMax = -7.0;
 constexpr double kEffectPeakMax = -4.0;
 // Whole-byte steps jitter a note's timing by up to a byte, which costs about
-// 10 log10(pi^2 / 3 (f / rate)^2) dB even for a pure tone: -23 dB for a 1 kHz note on a sample
-// made at 320 bytes a slice. Band-limiting takes the bright instruments down to near that floor;
-// this holds them there.
-constexpr double kAliasMax = -16.0;
+// 10 log10(pi^2 / 3 (f / rate)^2) dB even for a pure tone: -25 dB for a 1 kHz note on a sample
+// made at 448 bytes a slice, the finest the periods allow with the notes in tune. Band-limited
+// and made at that rate, the bright instruments sit near that floor; this holds them there.
+constexpr double kAliasMax = -18.0;
 constexpr double kLoopMin = 120.0;
 constexpr double kRange8Min = 5.0;
 constexpr double kBalanceMax = 1.0;

@@ -340,6 +340,7 @@ double AttackTime(const std::vector<double>& x) {
         for (size_t i = at; i < at + w; ++i) s += x[i] * x[i];
         level.push_back(s / w);
     }
+    if (level.empty()) return 0;
     const double top = *std::max_element(level.begin(), level.end());
     for (size_t i = 0; i < level.size(); ++i)
         if (level[i] >= top * 0.5) return i * 11 / kRate;
@@ -460,7 +461,7 @@ int main(int argc, char** argv) {
                 low += y * y;
                 all += v * v;
             }
-            e.lowShare = low / all;
+            e.lowShare = all > 0 ? low / all : 0;
         }
         // The effect's own bands: the fewest octaves that hold 80 % of its energy.
         double total = 0;

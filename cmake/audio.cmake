@@ -25,3 +25,11 @@ if(ZEM_BENCH AND benchmark_FOUND)
   add_executable(bench_audio bench/bench_audio.cpp)
   target_link_libraries(bench_audio PRIVATE zem_headless benchmark::benchmark)
 endif()
+
+# soundmeter: the tunes and effects measured as the game plays them; the ctest holds them to
+# their targets (levels, headroom under the effects, aliasing, loop lengths, balance).
+add_executable(soundmeter tools/soundmeter.cpp)
+target_link_libraries(soundmeter PRIVATE zem_headless)
+set_target_properties(soundmeter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(soundmeter sound_data)
+add_test(NAME sound_targets COMMAND soundmeter ${ZEM_DATA_DIR} --check)

@@ -400,6 +400,58 @@ TEST(TuneCompiler, ALoopedNoteLeftRingingIsReported) {
     }
 }
 
+// The preview renderer plays whole passes: the song goes back to its start as its last row is
+// played, and a pass ends only once that row is over.
+TEST(TuneCompiler, ThePreviewRendersWholePassesUpToTheFirstRowAgain) {
+    const std::string text =
+        "rowslices 8\n"
+        "inst a kind=tone wave=sine len=0.3\n"
+        "track t a C5 .*14 !D00\n"
+        "pattern p 0: t\n"
+        "order p\n";
+    snd::Module mod;
+    std::string error;
+    ASSERT_TRUE(Compile(text, mod, error)) << error;
+    const std::vector<uint8_t> bytes = snd::WriteModule(mod);
+    const size_t pass = 16 * 8 * 158;  // 16 rows of 8 slices
+    EXPECT_EQ(snd::RenderLoops(bytes, 1, 15, 0).size(), 2 * pass);
+    EXPECT_EQ(snd::RenderLoops(bytes, 1, 15, 5).size(), 2 * (pass + 5 * 158));
+    const std::vector<int16_t> two = snd::RenderLoops(bytes, 2, 15, 0);
+    ASSERT_EQ(two.size(), 4 * pass);
+    // The second pass begins with the note, like the first.
+    EXPECT_TRUE(std::equal(two.begin(), two.begin() + 2 * 158, two.begin() + 2 * pass));
+    int loudest = 0;
+    for (size_t i = 2 * pass; i < 2 * pass + 2 * 158; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(two[i])));
+    EXPECT_GT(loudest, 1000);
+}
+
+// A tune's gain scales its sample data and leaves the volumes alone: after a release the rising
+// slide takes a channel back to full volume, so a lowered volume would not last.
+TEST(TuneCompiler, GainScalesTheSamplesNotTheVolumes) {
+    const std::string body =
+        "inst lead kind=tone wave=saw len=0.2 vol=40\n"
+        "track t lead C5*2 ^*2 D5\n"
+        "pattern p 0: t\n"
+        "order p\n";
+    snd::Module full, half;
+    std::string error;
+    ASSERT_TRUE(Compile(body, full, error)) << error;
+    ASSERT_TRUE(Compile("gain 0.5\n" + body, half, error)) << error;
+    const snd::ModSample& a = full.samples[0];
+    const snd::ModSample& b = half.samples[0];
+    ASSERT_EQ(a.data.size(), b.data.size());
+    EXPECT_EQ(a.volume, 40);
+    EXPECT_EQ(b.volume, 40);
+    int peakA = 0, peakB = 0;
+    for (size_t i = 0; i < a.data.size(); ++i) {
+        peakA = std::max(peakA, std::abs(static_cast<int>(a.data[i])));
+        peakB = std::max(peakB, std::abs(static_cast<int>(b.data[i])));
+        EXPECT_LE(std::abs(2 * b.data[i] - a.data[i]), 2) << "byte " << i;
+    }
+    EXPECT_GT(peakA, 100);
+    EXPECT_NEAR(peakB, peakA / 2, 1);
+}
+
 TEST(TuneCompiler, RejectsWhatThePlayerWouldGetWrong) {
     const struct {
         const char* text;
@@ -411,6 +463,8 @@ TEST(TuneCompiler, RejectsWhatThePlayerWouldGetWrong) {
         {"inst a kind=tone\ntrack t a C4*65\npattern p 0: t\norder p\n", "65 rows"},
         {"inst k kind=kick\ntrack t - C4@k\npattern p 0: t\norder p\n", "takes no note"},
         {"inst a kind=tone\ntrack t a C4\npattern p 0: t\norder q\n", "unknown pattern"},
+        {"gain 0\ninst a kind=tone\ntrack t a C4\npattern p 0: t\norder p\n", "gain"},
+        {"gain 1.5\ninst a kind=tone\ntrack t a C4\npattern p 0: t\norder p\n", "gain"},
     };
     for (const auto& c : cases) {
         snd::Module mod;

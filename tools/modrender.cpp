@@ -1,6 +1,7 @@
 // modrender IN.mod OUT.wav [SECONDS]: plays a module through the game's own sequencer and mixer,
 // block by block as the music stream asks for them, and writes 16-bit stereo 11025 Hz WAV.
-// Without SECONDS it stops once the song has gone back to its first position (at most 10 minutes).
+// Without SECONDS it plays exactly one loop: it ends where the song's first row is played again
+// (at most 10 minutes).
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -80,12 +81,14 @@ int main(int argc, char** argv) {
     std::vector<int16_t> block(kMixBlockFrames * 2);
     std::vector<uint8_t> bytes(block.size() * 2);
     uint64_t frames = 0;
+    bool restarted = false;
     while (ok && frames < wanted) {
         MixMusicBlock(block.data(), [&] {
-            if (untilLoop && SongRestarts > 0 && wanted == kCapFrames) {
-                // The song is back at its start: end the file at the frame where it starts again.
-                wanted = std::min<uint64_t>(wanted, frames + StagingFill);
-            }
+            if (!untilLoop || wanted != kCapFrames) return;
+            // The song goes back to its start as its last row is played; the loop ends once that
+            // row is over, where the first row is played again (and the row counter moves on).
+            if (restarted && (Row != 0 || OrderPosition != 0)) wanted = frames + StagingFill;
+            restarted = SongRestarts > 0;
         });
         const uint64_t take = std::min<uint64_t>(kMixBlockFrames, wanted - frames);
         for (size_t i = 0; i < take * 2; ++i) PutLe(&bytes[2 * i], static_cast<uint16_t>(block[i]), 2);

@@ -22,6 +22,8 @@ double Pulse(double phase, double freq, double duty) {
     return v * 1.6;
 }
 
+// Effects peak at 0.57 (about -5 dBFS): over a tune whose peaks stay under -7 dBFS, even the two
+// peaks together stay under full scale at the default volumes.
 void Finish(std::vector<float>& v, double peak) {
     double m = 1e-9;
     for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
@@ -61,7 +63,7 @@ std::vector<float> Jump() {
         double env = std::min(1.0, t / 0.004) * (t < 0.11 ? 1.0 : std::exp(-(t - 0.11) / 0.025));
         v[i] = static_cast<float>(Pulse(phase, f, 0.3) * env);
     }
-    Finish(v, 0.62);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -84,42 +86,47 @@ std::vector<float> Coin() {
         }
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.72);
+    Finish(v, 0.57);
     return v;
 }
 
-// A falling zap with a burst of hiss on the front.
+// A shot: a bright crack of high hiss, then a short zap falling from high up, kept above the
+// music's busy low and middle range (the hit, by contrast, is a lower, rounder bonk).
 std::vector<float> Fire() {
-    std::vector<float> v(Frames(0.2));
+    std::vector<float> v(Frames(0.13));
     Noise rng(23);
+    Svf hp;
     double phase = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         double t = i / kRate;
-        double f = 220.0 + 1700.0 * std::exp(-t / 0.045);
+        hp.Run(rng.Next(), 2600, 0.8, kRate);
+        double crack = hp.high * std::exp(-t / 0.008);
+        double f = 900.0 + 2300.0 * std::exp(-t / 0.03);
         phase += f / kRate;
-        double env = std::exp(-t / 0.09);
-        double x = Pulse(phase, f, 0.5) * env + 0.5 * rng.Next() * std::exp(-t / 0.012);
-        v[i] = static_cast<float>(x);
+        double body = Pulse(phase, f, 0.25) * std::min(1.0, t / 0.003) * std::exp(-t / 0.035);
+        v[i] = static_cast<float>(1.3 * crack + 0.55 * body);
     }
-    Finish(v, 0.6);
+    Finish(v, 0.57);
     return v;
 }
 
-// A landing: a short low thump under a puff of dull noise.
+// A landing: a scuff of the feet over a short knock, pitched above the kick drum so small
+// speakers carry it and the beat does not swallow it.
 std::vector<float> Drop() {
-    std::vector<float> v(Frames(0.16));
+    std::vector<float> v(Frames(0.14));
     Noise rng(5);
-    Svf lp;
+    Svf bp;
     double phase = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         double t = i / kRate;
-        double f = 55.0 + 95.0 * std::exp(-t / 0.025);
+        double f = 190.0 + 260.0 * std::exp(-t / 0.012);
         phase += f / kRate;
-        lp.Run(rng.Next(), 900, 0.7, kRate);
-        double x = std::sin(2 * kPi * phase) * std::exp(-t / 0.05) + 0.6 * lp.low * std::exp(-t / 0.02);
-        v[i] = static_cast<float>(std::tanh(1.6 * x));
+        bp.Run(rng.Next(), 1500, 1.2, kRate);
+        double knock = std::sin(2 * kPi * phase) * std::exp(-t / 0.03);
+        double scuff = bp.band * std::min(1.0, t / 0.002) * std::exp(-t / 0.025);
+        v[i] = static_cast<float>(std::tanh(1.4 * (0.55 * knock + 1.6 * scuff)));
     }
-    Finish(v, 0.8);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -141,7 +148,7 @@ std::vector<float> Mash1() {
         double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.16);
         v[i] = static_cast<float>(std::tanh(1.8 * (lp.low * env * 1.3 + 0.45 * tone)));
     }
-    Finish(v, 0.85);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -157,7 +164,7 @@ std::vector<float> Mash2() {
         double x = Pulse(phase, f, 0.4) * std::exp(-t / 0.045) + 0.6 * rng.Next() * std::exp(-t / 0.006);
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.72);
+    Finish(v, 0.57);
     return v;
 }
 
@@ -248,26 +255,27 @@ std::vector<float> Awww() {
         {0.68, 200, 0.0, 480, 850, 2500, 3400, 110, 120, 0.3},
     };
     std::vector<float> v = Voice(k, 41);
-    Finish(v, 0.9);
+    Finish(v, 0.57);
     return v;
 }
 
-// The dismayed "oh no": a rounded "oh", a nasal murmur, and a long falling "no".
+// The dismayed "oh no": a rounded "oh" at full voice at once (the game needs it heard the
+// moment things go wrong), a nasal murmur, and a long falling "no" a little softer.
 std::vector<float> Ono() {
     std::vector<VoiceFrame> k = {
-        {0.00, 300, 0.0, 560, 950, 2500, 3400, 80, 90, 0.5},
-        {0.04, 320, 1.0, 560, 950, 2550, 3450, 80, 90, 0.2},
-        {0.20, 300, 0.95, 470, 850, 2500, 3400, 80, 90, 0.1},
+        {0.00, 330, 0.0, 600, 1000, 2550, 3450, 80, 90, 0.4},
+        {0.025, 335, 1.0, 600, 1000, 2550, 3450, 80, 90, 0.15},
+        {0.20, 300, 0.95, 490, 870, 2500, 3400, 80, 90, 0.1},
         {0.27, 285, 0.7, 400, 820, 2450, 3350, 90, 100, 0.1},
         {0.31, 275, 0.4, 260, 1300, 2400, 3300, 120, 300, 0.05, 0.12},  // the n: closed mouth
         {0.38, 270, 0.4, 260, 1250, 2400, 3300, 120, 300, 0.05, 0.12},
-        {0.45, 265, 1.0, 540, 950, 2500, 3400, 80, 90, 0.1},
-        {0.70, 225, 0.9, 480, 860, 2450, 3350, 80, 90, 0.12},
-        {0.92, 180, 0.45, 420, 800, 2400, 3300, 90, 100, 0.2},
+        {0.45, 265, 0.8, 540, 950, 2500, 3400, 80, 90, 0.1},
+        {0.70, 225, 0.72, 480, 860, 2450, 3350, 80, 90, 0.12},
+        {0.92, 180, 0.36, 420, 800, 2400, 3300, 90, 100, 0.2},
         {1.02, 165, 0.0, 400, 780, 2400, 3300, 100, 110, 0.3},
     };
     std::vector<float> v = Voice(k, 43);
-    Finish(v, 0.9);
+    Finish(v, 0.57);
     return v;
 }
 

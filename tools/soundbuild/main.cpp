@@ -62,15 +62,8 @@ int Render(const std::string& in, const std::string& outPath, int loops, unsigne
         std::fprintf(stderr, "soundbuild: cannot read %s\n", in.c_str());
         return 1;
     }
-    snd::PreviewPlayer player(file);
-    player.SetAudibleChannels(mask);
-    std::vector<int16_t> pcm;
-    int tail = -1;
-    for (int i = 0; i < 2000000; ++i) {
-        player.Slice(pcm);
-        if (tail < 0 && player.Restarts() >= loops) tail = static_cast<int>(3 * snd::kSlicesPerSecond);
-        if (tail >= 0 && tail-- == 0) break;
-    }
+    const std::vector<int16_t> pcm =
+        snd::RenderLoops(file, loops, mask, static_cast<int>(3 * snd::kSlicesPerSecond));
     std::vector<uint8_t> wav =
         snd::EncodeWav(pcm.data(), static_cast<uint32_t>(pcm.size() * 2), 2, 16, static_cast<int>(snd::kOutputRate));
     return snd::WriteBytes(outPath, wav) ? 0 : 1;

@@ -202,4 +202,22 @@ double FirstLoopSeconds(const std::vector<uint8_t>& file, int maxSlices) {
     return -1.0;
 }
 
+std::vector<int16_t> RenderLoops(const std::vector<uint8_t>& file, int loops, unsigned mask, int tailSlices) {
+    PreviewPlayer player(file);
+    player.SetAudibleChannels(mask);
+    std::vector<int16_t> pcm, slice;
+    // The song goes back to its start as its last row is played: a pass ends at the next row.
+    uint32_t restartRow = 0;
+    int tail = -1;
+    for (int i = 0; i < 2000000; ++i) {
+        slice.clear();
+        player.Slice(slice);
+        if (player.Restarts() >= loops && restartRow == 0) restartRow = player.RowsPlayed();
+        if (tail < 0 && restartRow && player.RowsPlayed() > restartRow) tail = tailSlices;
+        if (tail >= 0 && tail-- == 0) break;
+        pcm.insert(pcm.end(), slice.begin(), slice.end());
+    }
+    return pcm;
+}
+
 }  // namespace snd

@@ -91,4 +91,8 @@ private:
 // Seconds of output until the song first returns to its start, by the game's row timing.
 double FirstLoopSeconds(const std::vector<uint8_t>& file, int maxSlices = 400000);
 
+// Stereo frames of `loops` whole passes of the song (each ends where its first row plays again)
+// and `tailSlices` slices after them, the channels outside `mask` kept silent.
+std::vector<int16_t> RenderLoops(const std::vector<uint8_t>& file, int loops, unsigned mask, int tailSlices);
+
 }  // namespace snd

@@ -206,6 +206,7 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
     std::vector<std::string> patternOrder;
     std::vector<std::string> order;
     int rowSlices = 0, barRows = 16;
+    double gain = 1.0;
     out = Module{};
 
     auto fail = [&](int line, const std::string& msg) {
@@ -222,6 +223,9 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
             out.title = t.substr(0, 20);
         } else if (kw == "rowslices" && w.size() == 2) {
             rowSlices = std::atoi(w[1].c_str());
+        } else if (kw == "gain" && w.size() == 2) {
+            gain = std::atof(w[1].c_str());
+            if (!(gain > 0 && gain <= 1)) return fail(st.line, "gain must be above 0 and at most 1");
         } else if (kw == "barrows" && w.size() == 2) {
             barRows = std::atoi(w[1].c_str());
         } else if (kw == "inst" && w.size() >= 2) {
@@ -383,7 +387,7 @@ bool CompileTune(const std::string& source, const std::string& fileName, Module&
             if (wave.size() & 1) wave.push_back(0.0f);
             s.data.resize(wave.size());
             for (size_t i = 0; i < wave.size(); ++i)
-                s.data[i] = static_cast<int8_t>(std::clamp(std::lround(wave[i] * 127.0), -128L, 127L));
+                s.data[i] = static_cast<int8_t>(std::clamp(std::lround(wave[i] * gain * 127.0), -128L, 127L));
             char buf[160];
             std::snprintf(buf, sizeof buf, "%-10s slot %2d  %6zu bytes  notes %d..%d", s.name.c_str(), slot,
                           s.data.size(), zone.low, zone.top);

@@ -2,6 +2,9 @@
 //
 //   title NAME                      module title (20 characters kept)
 //   rowslices N                     every row lasts exactly N slices of 158 frames
+//   gain G                          every sample's level times G (0 < G <= 1): the tune's loudness.
+//                                   (Kept in the data, not the volumes: after a release a rising
+//                                   slide takes a channel back to full volume.)
 //   inst NAME key=value ...         an instrument; its sample is synthesised (see synth.h)
 //   track NAME INST tokens...       a run of rows for one channel, INST the default instrument
 //   pattern NAME 0: refs 1: refs 2: refs 3: refs

@@ -1,0 +1,554 @@
+// soundmeter DATADIR [--check]: measures the built tunes and effects as the game plays them.
+//
+// Every tune is played for one loop through the game's own sequencer and mixer; every effect is
+// laid over every tune at seeded random points through the game's own buffer mix, gains and
+// clamp. Printed per tune: integrated loudness (K-weighted, gated), sample and 4x-oversampled
+// peaks, crest factor, loudness range, loop length, the range of 8-second loudness over the
+// loop, left/right balance, and for every melodic sample the energy its notes gain from the
+// mixer's byte stepping. Per effect: peak, time to full level, the share of its energy under
+// 250 Hz, how far it stands over the music in its own octave bands, and the plays that clip.
+// With --check the figures are held to the targets below and the exit status tells.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "audio/modplayer.h"
+#include "audio/sound.h"
+#include "game/options.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double kRate = 11025.0;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kClipPoints = 300;  // effect plays per tune for the clip test
+constexpr int kBandPoints = 60;   // effect plays per tune for the band comparison
+
+// Targets.
+constexpr double kLoudnessTarget = -17.0, kLoudnessTolerance = 1.0;
+constexpr double kTunePeakMax = -7.0;
+constexpr double kEffectPeakMax = -4.0;
+// Whole-byte steps jitter a note's timing by up to a byte, which costs about
+// 10 log10(pi^2 / 3 (f / rate)^2) dB even for a pure tone: -25 dB for a 1 kHz note on a sample
+// made at 448 bytes a slice, the finest the periods allow with the notes in tune. Band-limited
+// and made at that rate, the bright instruments sit near that floor; this holds them there.
+constexpr double kAliasMax = -18.0;
+constexpr double kLoopMin = 120.0;
+constexpr double kRange8Min = 5.0;
+constexpr double kBalanceMax = 1.0;
+constexpr double kAttackMax = 0.05;  // for the cry that must be heard at once
+
+const char* const kTunes[] = {"islroad", "nb", "realhelp", "backtrak", "aces"};
+const char* const kEffects[] = {"climb", "jump", "coin", "awww", "fire", "drop", "ono", "mash1", "mash2"};
+
+double Db(double power) { return 10.0 * std::log10(std::max(power, 1e-20)); }
+
+struct Rand {  // xorshift32: the same points on every run
+    uint32_t s = 2463534242u;
+    uint32_t Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    }
+};
+
+// ---- K-weighting and loudness
+
+struct Biquad {
+    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+    double Run(double x) {
+        double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+Biquad HighShelf(double f0, double gainDb, double q) {
+    const double A = std::pow(10.0, gainDb / 40.0), w = 2 * kPi * f0 / kRate;
+    const double c = std::cos(w), alpha = std::sin(w) / (2 * q), sa = 2 * std::sqrt(A) * alpha;
+    const double a0 = (A + 1) - (A - 1) * c + sa;
+    return {A * ((A + 1) + (A - 1) * c + sa) / a0, -2 * A * ((A - 1) + (A + 1) * c) / a0,
+            A * ((A + 1) + (A - 1) * c - sa) / a0, 2 * ((A - 1) - (A + 1) * c) / a0,
+            ((A + 1) - (A - 1) * c - sa) / a0};
+}
+
+Biquad HighPass(double f0, double q) {
+    const double w = 2 * kPi * f0 / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+Biquad BandPass(double f0, double q) {  // 0 dB at the centre
+    const double w = 2 * kPi * f0 / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+    return {alpha / a0, 0, -alpha / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+// The squared K-weighted signal of one channel, run twice round the loop so the filters start
+// settled.
+std::vector<double> KSquared(const std::vector<int16_t>& pcm, int side) {
+    const size_t n = pcm.size() / 2;
+    Biquad shelf = HighShelf(1681.974450955533, 3.999843853973347, 0.7071752369554196);
+    Biquad hp = HighPass(38.13547087602444, 0.5003270373238773);
+    std::vector<double> out(n);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            const double y = hp.Run(shelf.Run(pcm[2 * i + side] / 32768.0));
+            if (pass) out[i] = y * y;
+        }
+    return out;
+}
+
+// Mean square of windows of `len` frames every `hop` frames, round the loop.
+std::vector<double> Windows(const std::vector<double>& kl, const std::vector<double>& kr, size_t len, size_t hop) {
+    const size_t n = kl.size();
+    std::vector<double> sum(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i) sum[i + 1] = sum[i] + kl[i] + kr[i];
+    auto range = [&](size_t a, size_t b) { return sum[b] - sum[a]; };
+    std::vector<double> out;
+    for (size_t at = 0; at < n; at += hop) {
+        const size_t end = at + len;
+        double s = end <= n ? range(at, end) : range(at, n) + range(0, std::min(n, end - n));
+        out.push_back(s / len);
+    }
+    return out;
+}
+
+double Lufs(double ms) { return -0.691 + Db(ms); }
+
+// Gated integrated loudness over 400 ms blocks (75 % overlap).
+double Integrated(const std::vector<double>& blocks) {
+    double sum = 0;
+    int count = 0;
+    for (double b : blocks)
+        if (Lufs(b) > -70) sum += b, ++count;
+    if (!count) return -70;
+    const double relative = Lufs(sum / count) - 10;
+    sum = 0, count = 0;
+    for (double b : blocks)
+        if (Lufs(b) > -70 && Lufs(b) > relative) sum += b, ++count;
+    return count ? Lufs(sum / count) : -70;
+}
+
+// Loudness range: the 10th to 95th percentile of gated 3-second loudness.
+double LoudnessRange(const std::vector<double>& shortTerm) {
+    std::vector<double> l;
+    double sum = 0;
+    for (double b : shortTerm)
+        if (Lufs(b) > -70) sum += b, l.push_back(Lufs(b));
+    if (l.empty()) return 0;
+    const double gate = Lufs(sum / l.size()) - 20;
+    l.erase(std::remove_if(l.begin(), l.end(), [&](double x) { return x < gate; }), l.end());
+    std::sort(l.begin(), l.end());
+    auto pct = [&](double p) { return l[static_cast<size_t>(std::lround(p * (l.size() - 1)))]; };
+    return pct(0.95) - pct(0.10);
+}
+
+// Peak with 4x windowed-sinc oversampling: catches most peaks between samples.
+double TruePeak(const std::vector<int16_t>& pcm) {
+    const int taps = 12;
+    double peak = 0;
+    const size_t n = pcm.size() / 2;
+    std::vector<double> kernel[4];
+    for (int ph = 0; ph < 4; ++ph)
+        for (int t = -taps + 1; t <= taps; ++t) {
+            const double x = t - ph / 4.0;
+            const double s = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            const double w = 0.5 + 0.5 * std::cos(kPi * x / taps);
+            kernel[ph].push_back(s * w);
+        }
+    for (int side = 0; side < 2; ++side)
+        for (size_t i = 0; i < n; ++i)
+            for (int ph = 0; ph < 4; ++ph) {
+                double v = 0;
+                for (int t = -taps + 1; t <= taps; ++t) {
+                    const size_t j = (i + n + t) % n;
+                    v += pcm[2 * j + side] * kernel[ph][t + taps - 1];
+                }
+                peak = std::max(peak, std::fabs(v));
+            }
+    return peak / 32768.0;
+}
+
+// ---- the game's player
+
+struct Tune {
+    std::string name;
+    std::vector<int16_t> pcm;  // one loop, stereo
+    std::map<std::pair<int, int>, int> notes;  // (sample, step) -> times played
+    std::vector<int8_t> sampleBytes[32];
+    std::string sampleName[32];
+    uint32_t loopStart[32] = {}, loopLength[32] = {};
+};
+
+bool PlayTune(const std::string& path, Tune& t) {
+    PlayMode = 0;
+    BlockDone = 0;
+    SliceFrames = 158.0f;
+    StepNumerator = 51136.0f;
+    StagingFill = 0;
+    std::memset(ChannelState, 0, sizeof ChannelState);
+    AllocateModuleBuffer(1024);
+    LoadModule(path.c_str());
+    if (ModuleBufferSize <= 1024) return false;
+    StartModule();
+    if (PlayMode != 2) return false;
+    for (uint32_t s = 1; s <= SampleCount; ++s) {
+        const SampleRecord& r = SampleInfo[s];
+        for (uint32_t i = 0; i < 2 * r.length && r.start + i < ModuleBufferSize; ++i)
+            t.sampleBytes[s].push_back(static_cast<int8_t>(ModuleBuffer[r.start + i]));
+        for (uint32_t i = 0; i < 22 && 20 + 30 * (s - 1) + i < ModuleBufferSize; ++i) {
+            const char c = static_cast<char>(ModuleBuffer[20 + 30 * (s - 1) + i]);
+            if (c == 0) break;
+            t.sampleName[s] += c;
+        }
+        t.loopStart[s] = 2 * r.loopStart;
+        t.loopLength[s] = 2 * r.loopLength;
+    }
+    // The notes as they are played: a channel whose sample has just been started (the mixer
+    // moves it on in every slice).
+    std::vector<int16_t> block(kMixBlockFrames * 2), all;
+    uint64_t loopEnd = 0, slicesMixed = 0;
+    bool restarted = false;
+    while (loopEnd == 0 && slicesMixed < 20 * 60 * 70) {
+        MixMusicBlock(block.data(), [&] {
+            ++slicesMixed;
+            if (restarted && loopEnd == 0 && (Row != 0 || OrderPosition != 0)) {
+                // Row 0 of the second pass has just been played: the loop ends before its slice.
+                loopEnd = all.size() / 2 + StagingFill;
+            }
+            if (SongRestarts > 0) restarted = true;
+            if (restarted) return;
+            for (int c = 0; c < 4; ++c) {
+                const ChannelRecord& ch = ChannelState[c];
+                for (uint32_t s = 1; s <= SampleCount; ++s)
+                    if (ch.period && ch.position == SampleInfo[s].start &&
+                        ch.remaining == static_cast<int32_t>(2 * SampleInfo[s].length))
+                        ++t.notes[{static_cast<int>(s), static_cast<int>(StepNumerator / static_cast<float>(ch.period))}];
+            }
+        });
+        all.insert(all.end(), block.begin(), block.end());
+    }
+    FreeModuleBuffer();
+    if (loopEnd == 0) return false;
+    while (all.size() / 2 < loopEnd) {  // the frames still staged
+        MixMusicBlock(block.data());
+        all.insert(all.end(), block.begin(), block.end());
+    }
+    all.resize(2 * loopEnd);
+    t.pcm = std::move(all);
+    return true;
+}
+
+// The error a note gains from the mixer's whole-byte stepping, against the same data resampled
+// ideally (band-limited to the output's Nyquist, at the same mean timing), in dB of the ideal's
+// energy, over its first second.
+double AliasEnergy(const Tune& t, int sample, int step) {
+    const std::vector<int8_t>& data = t.sampleBytes[sample];
+    if (data.size() < 4) return -200;
+    const bool looped = t.loopLength[sample] > 2 && t.loopStart[sample] + t.loopLength[sample] <= data.size();
+    const double r = step / 158.0;
+    size_t frames = static_cast<size_t>(kRate);
+    if (!looped) frames = std::min(frames, static_cast<size_t>((data.size() - 1) / r));
+    const size_t need = static_cast<size_t>(frames * r) + 200;
+    std::vector<double> src;
+    src.reserve(need);
+    for (size_t i = 0; src.size() < need; ++i) {
+        if (i < data.size()) src.push_back(data[i]);
+        else if (looped) src.push_back(data[t.loopStart[sample] + (i - data.size()) % t.loopLength[sample]]);
+        else src.push_back(0);
+    }
+    double delay = 0;
+    for (size_t k = 0; k < frames; ++k) delay += k * r - std::floor(k * r);
+    delay /= std::max<size_t>(frames, 1);
+    const double fc = std::min(0.5, 0.5 / r);  // cycles a source byte
+    const int half = static_cast<int>(std::ceil(16 * std::max(1.0, r)));
+    double err = 0, ref = 0;
+    for (size_t k = 0; k < frames; ++k) {
+        const uint64_t index = static_cast<uint64_t>(k) * step / 158;
+        const double y = src[index];
+        const double pos = k * r - delay;
+        const long centre = static_cast<long>(std::floor(pos));
+        double ideal = 0;
+        for (long n = centre - half + 1; n <= centre + half; ++n) {
+            if (n < 0 || n >= static_cast<long>(src.size())) continue;
+            const double x = pos - n;
+            const double s = x == 0 ? 2 * fc : std::sin(2 * kPi * fc * x) / (kPi * x);
+            const double w = 0.42 + 0.5 * std::cos(kPi * x / half) + 0.08 * std::cos(2 * kPi * x / half);
+            ideal += src[n] * s * w;
+        }
+        err += (y - ideal) * (y - ideal);
+        ref += ideal * ideal;
+    }
+    return ref > 0 ? Db(err / ref) : -200;
+}
+
+// ---- effects
+
+bool ReadEffect(const std::string& path, std::vector<uint8_t>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> b;
+    uint8_t buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + n);
+    std::fclose(f);
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t size = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | static_cast<uint32_t>(b[at + 7]) << 24;
+        if (std::memcmp(&b[at], "data", 4) == 0) {
+            out.assign(b.begin() + at + 8, b.begin() + std::min<size_t>(b.size(), at + 8 + size));
+            return !out.empty();
+        }
+        at += 8 + size;
+    }
+    return false;
+}
+
+// Octave bands the effect and the music are compared in.
+const double kBands[] = {63, 125, 250, 500, 1000, 2000, 4000};
+constexpr int kBandCount = 7;
+
+void BandEnergy(const std::vector<double>& x, double out[kBandCount]) {
+    for (int b = 0; b < kBandCount; ++b) {
+        Biquad f1 = BandPass(kBands[b], 1.41), f2 = BandPass(kBands[b], 1.41);
+        double e = 0;
+        for (double v : x) {
+            const double y = f2.Run(f1.Run(v));
+            e += y * y;
+        }
+        out[b] = e;
+    }
+}
+
+struct EffectFigures {
+    double peakDb = 0, attack = 0, lowShare = 0, bandDb = 0;
+    int plays = 0, clipped = 0;
+    double worstSum = 0;
+};
+
+// Time until the 10 ms level first comes within 3 dB of its highest.
+double AttackTime(const std::vector<double>& x) {
+    const size_t w = 110;
+    std::vector<double> level;
+    for (size_t at = 0; at + w <= x.size(); at += 11) {
+        double s = 0;
+        for (size_t i = at; i < at + w; ++i) s += x[i] * x[i];
+        level.push_back(s / w);
+    }
+    if (level.empty()) return 0;
+    const double top = *std::max_element(level.begin(), level.end());
+    for (size_t i = 0; i < level.size(); ++i)
+        if (level[i] >= top * 0.5) return i * 11 / kRate;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--check") != 0)) {
+        std::fprintf(stderr, "usage: soundmeter DATADIR [--check]\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const bool check = argc == 3;
+    int failures = 0;
+    auto fail = [&](bool bad, const char* what, const char* name, double value) {
+        if (!bad || !check) return;
+        std::printf("  TARGET MISSED: %s %s (%.2f)\n", name, what, value);
+        ++failures;
+    };
+
+    // The game's gains at the default volumes.
+    InitSound();
+    const int32_t effectLevel = VolumeTable[static_cast<uint8_t>(OptionTable[0].value * 255 / 100)];
+    const int32_t musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[1].value * 255 / 100)];
+
+    std::vector<Tune> tunes;
+    double loudestTunePeak = 0;  // sample peak, 0..1
+    std::printf("%-9s %7s %6s %6s %6s %5s %6s %6s %6s  alias (dB: melodic samples, mean/worst note)\n", "tune",
+                "LUFS", "peak", "tpeak", "crest", "LRA", "loop", "8s rng", "L-R");
+    for (const char* name : kTunes) {
+        Tune t;
+        t.name = name;
+        if (!PlayTune(dir + "/mods/" + name + ".mod", t)) {
+            std::fprintf(stderr, "soundmeter: %s/mods/%s.mod does not play and loop\n", dir.c_str(), name);
+            return 1;
+        }
+        const std::vector<double> kl = KSquared(t.pcm, 0), kr = KSquared(t.pcm, 1);
+        const double lufs = Integrated(Windows(kl, kr, 4410, 1102));
+        const double lra = LoudnessRange(Windows(kl, kr, 33075, 1102));
+        std::vector<double> eight = Windows(kl, kr, 88200, 11025);
+        const double range8 = Db(*std::max_element(eight.begin(), eight.end())) -
+                              Db(*std::min_element(eight.begin(), eight.end()));
+        double sl = 0, sr = 0, sq = 0;
+        int peak = 0;
+        for (size_t i = 0; i < kl.size(); ++i) sl += kl[i], sr += kr[i];
+        for (int16_t v : t.pcm) peak = std::max(peak, std::abs(static_cast<int>(v))), sq += double(v) * v;
+        const double peakDb = Db(double(peak) * peak / (32768.0 * 32768.0));
+        loudestTunePeak = std::max(loudestTunePeak, peak / 32768.0);
+        const double tp = TruePeak(t.pcm);
+        const double crest = peakDb - Db(sq / t.pcm.size() / (32768.0 * 32768.0));
+        const double loop = t.pcm.size() / 2 / kRate;
+        const double balance = Db(sl / sr);
+        std::printf("%-9s %7.1f %6.1f %6.1f %6.1f %5.1f %6.1f %6.1f %+6.1f ", name, lufs, peakDb, Db(tp * tp), crest,
+                    lra, loop, range8, balance);
+        if (std::getenv("SOUNDMETER_WINDOWS")) {  // the 8-second levels, for arranging
+            for (size_t i = 0; i < eight.size(); i += 4) std::printf("%s%zu:%.1f", i ? " " : "\n  ", i, Lufs(eight[i]));
+            std::printf("\n");
+        }
+        // Per melodic sample: the error power averaged over the notes it plays, as often as it
+        // plays them.
+        std::map<int, std::pair<double, double>> sum;  // sample -> (sum of count x ratio, count)
+        std::map<int, double> worstNote;
+        for (const auto& [note, count] : t.notes) {
+            if (note.second == 158) continue;  // byte for byte: nothing to fold
+            const double a = AliasEnergy(t, note.first, note.second);
+            sum[note.first].first += count * std::pow(10.0, a / 10);
+            sum[note.first].second += count;
+            auto it = worstNote.find(note.first);
+            if (it == worstNote.end() || a > it->second) worstNote[note.first] = a;
+        }
+        double worstAll = -200;
+        for (const auto& [s, a] : sum) {
+            const double mean = Db(a.first / a.second);
+            std::printf(" %s %.1f/%.1f", t.sampleName[s].c_str(), mean, worstNote[s]);
+            worstAll = std::max(worstAll, mean);
+        }
+        std::printf("\n");
+        fail(std::fabs(lufs - kLoudnessTarget) > kLoudnessTolerance, "loudness", name, lufs);
+        fail(Db(tp * tp) > kTunePeakMax, "peak", name, Db(tp * tp));
+        fail(worstAll > kAliasMax, "alias energy", name, worstAll);
+        fail(loop < kLoopMin, "loop length", name, loop);
+        fail(range8 < kRange8Min, "8-second range", name, range8);
+        fail(std::fabs(balance) > kBalanceMax, "balance", name, balance);
+        tunes.push_back(std::move(t));
+    }
+
+    std::printf("\n%-6s %6s %7s %6s %9s %8s %8s\n", "effect", "peak", "attack", "<250Hz", "over mus", "clipped",
+                "worst");
+    Rand rng;
+    for (const char* name : kEffects) {
+        std::vector<uint8_t> bytes;
+        if (!ReadEffect(dir + "/sfx/" + name + ".wav", bytes)) {
+            std::fprintf(stderr, "soundmeter: %s/sfx/%s.wav cannot be read\n", dir.c_str(), name);
+            return 1;
+        }
+        EffectFigures e;
+        std::vector<double> x(bytes.size());
+        double peak = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            x[i] = (bytes[i] - 128) / 128.0;
+            peak = std::max(peak, std::fabs(x[i]));
+        }
+        e.peakDb = Db(peak * peak);
+        e.attack = AttackTime(x);
+        double eb[kBandCount];
+        BandEnergy(x, eb);
+        {
+            // The share of energy under 250 Hz, by a steep low-pass.
+            Biquad l1 = {0, 0, 0, 0, 0}, l2 = l1;
+            const double w = 2 * kPi * 250 / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071), a0 = 1 + alpha;
+            l1 = {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+            l2 = l1;
+            double low = 0, all = 0;
+            for (double v : x) {
+                const double y = l2.Run(l1.Run(v));
+                low += y * y;
+                all += v * v;
+            }
+            e.lowShare = all > 0 ? low / all : 0;
+        }
+        // The effect's own bands: the fewest octaves that hold 80 % of its energy.
+        double total = 0;
+        for (double v : eb) total += v;
+        bool own[kBandCount] = {};
+        for (double held = 0; held < 0.8 * total;) {
+            int best = -1;
+            for (int b = 0; b < kBandCount; ++b)
+                if (!own[b] && (best < 0 || eb[b] > eb[best])) best = b;
+            if (best < 0) break;
+            own[best] = true;
+            held += eb[best];
+        }
+        const double gE = std::pow(10.0, effectLevel / 2000.0), gM = std::pow(10.0, musicLevel / 2000.0);
+        double overSum = 0;
+        for (const Tune& t : tunes) {
+            const size_t loopFrames = t.pcm.size() / 2;
+            const size_t n = bytes.size();
+            double musicBands[kBandCount] = {};
+            for (int p = 0; p < kClipPoints; ++p) {
+                const size_t at = rng.Next() % loopFrames;
+                // Through the game's buffer mix: the music from `at`, the effect from its start.
+                plat::WaveFormat musicFormat{2, 16, 11025}, effectFormat{1, 8, 11025};
+                plat::SoundBuffer* m = plat::CreateSoundBuffer(static_cast<uint32_t>(4 * n), musicFormat);
+                plat::SoundBuffer* fx = plat::CreateSoundBuffer(static_cast<uint32_t>(n), effectFormat);
+                void *p1, *p2;
+                uint32_t n1, n2;
+                plat::LockSoundBuffer(m, 0, static_cast<uint32_t>(4 * n), &p1, &n1, &p2, &n2);
+                std::vector<double> left(n), right(n);
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t j = (at + i) % loopFrames;
+                    std::memcpy(static_cast<uint8_t*>(p1) + 4 * i, &t.pcm[2 * j], 4);
+                    left[i] = t.pcm[2 * j] / 32768.0 * gM;
+                    right[i] = t.pcm[2 * j + 1] / 32768.0 * gM;
+                }
+                plat::LockSoundBuffer(fx, 0, static_cast<uint32_t>(n), &p1, &n1, &p2, &n2);
+                std::memcpy(p1, bytes.data(), n);
+                plat::SetSoundVolume(m, musicLevel);
+                plat::SetSoundVolume(fx, effectLevel);
+                plat::PlaySoundBuffer(m, false);
+                plat::PlaySoundBuffer(fx, false);
+                std::vector<int16_t> out(2 * n);
+                plat::MixPlayingBuffers(out.data(), static_cast<uint32_t>(n));
+                plat::ReleaseSoundBuffer(m);
+                plat::ReleaseSoundBuffer(fx);
+                int top = 0;
+                for (int16_t v : out) top = std::max(top, std::abs(static_cast<int>(v)));
+                ++e.plays;
+                e.clipped += top >= 32767;
+                e.worstSum = std::max(e.worstSum, top / 32768.0);
+                if (p < kBandPoints) {
+                    double bl[kBandCount], br[kBandCount];
+                    BandEnergy(left, bl);
+                    BandEnergy(right, br);
+                    for (int b = 0; b < kBandCount; ++b) musicBands[b] += (bl[b] + br[b]) / 2 / kBandPoints;
+                }
+            }
+            double fxOwn = 0, musOwn = 0;
+            for (int b = 0; b < kBandCount; ++b)
+                if (own[b]) fxOwn += eb[b] * gE * gE, musOwn += musicBands[b];
+            overSum += Db(fxOwn / musOwn);
+        }
+        e.bandDb = overSum / tunes.size();
+        std::printf("%-6s %6.1f %6.3fs %5.1f%% %+8.1fdB %7.1f%% %8.1f\n", name, e.peakDb, e.attack, 100 * e.lowShare,
+                    e.bandDb, 100.0 * e.clipped / e.plays, Db(e.worstSum * e.worstSum));
+        fail(e.peakDb > kEffectPeakMax, "peak", name, e.peakDb);
+        fail(e.clipped > 0, "plays that clip", name, e.clipped);
+        if (!std::strcmp(name, "ono")) fail(e.attack > kAttackMax, "time to full level", name, e.attack);
+        if (!std::strcmp(name, "fire")) fail(e.bandDb < 5.0, "level over the music", name, e.bandDb);
+        if (!std::strcmp(name, "drop")) fail(e.lowShare > 0.5, "share under 250 Hz", name, e.lowShare);
+        // The hit and the ladder rung (also the menu cursor) were easily lost: 3 dB over where
+        // they stood (-6.4 and +4.0 dB).
+        if (!std::strcmp(name, "climb")) fail(e.bandDb < -3.4, "level over the music", name, e.bandDb);
+        if (!std::strcmp(name, "mash2")) fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
+    }
+    {
+        // The worst case: the loudest tune's peak and the loudest effect's peak together.
+        double fxPeak = 0;
+        for (const char* name : kEffects) {
+            std::vector<uint8_t> bytes;
+            ReadEffect(dir + "/sfx/" + name + ".wav", bytes);
+            for (uint8_t b : bytes) fxPeak = std::max(fxPeak, std::abs(b - 128) * 256 / 32768.0);
+        }
+        const double sum = std::pow(10.0, musicLevel / 2000.0) * loudestTunePeak + std::pow(10.0, effectLevel / 2000.0) * fxPeak;
+        std::printf("\nthe loudest peaks of a tune and an effect together: %.2f dBFS\n", Db(sum * sum));
+        fail(sum >= 1.0, "peaks together (no clip anywhere)", "tune and effect", Db(sum * sum));
+    }
+    if (check) std::printf("%s\n", failures ? "targets missed" : "all targets met");
+    return failures ? 1 : 0;
+}

@@ -4,6 +4,8 @@
 
 (() => {
   const testMode = new URLSearchParams(location.search).has('test');
+  // Test pages keep nothing in the local storage unless asked to (?test&keep).
+  const keeping = !testMode || new URLSearchParams(location.search).has('keep');
   const PAGE_W = 320;
   const PAGE_H = 200;
   const RESULT_NEW_FRAME = 1;
@@ -290,6 +292,7 @@
     }))
     .then((mod) => {
       M = mod;
+      M._zem_keep(keeping ? 1 : 0);
       if (!M._zem_start()) {
         throw new Error(errors.join('\n') || "Zem's Loot cannot start");
       }

@@ -47,7 +47,7 @@ function readKeyScript(file) {
 }
 
 function zemrun(ctx, args) {
-  return execFileSync(ctx.zemrun, ['--data', ctx.data, ...args], { encoding: 'utf8' });
+  return execFileSync(ctx.zemrun, ['--data', ctx.data, '--no-save', ...args], { encoding: 'utf8' });
 }
 
 // The whole game: the key script zemrun's player produced feeding each island its run, and

@@ -1,5 +1,6 @@
 // Browser tests of the web build in headless Chromium: golden pages against the headless backend,
-// then a real-time smoke run. Prints a summary with the figures; exits non-zero on any failure.
+// settings kept in the local storage, then a real-time smoke run. Prints a summary with the
+// figures; exits non-zero on any failure.
 //
 //   node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|smoke]
 import fs from 'node:fs';
@@ -9,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 import { goldenTests } from './golden.mjs';
+import { keptTests } from './kept.mjs';
 import { smokeTest } from './smoke.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -65,6 +67,7 @@ async function main() {
         zemrun, data: path.join(options.build, 'data'), runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
         out: options.out, browser, url: server.url,
       }));
+      results.push(...await keptTests({ browser, url: server.url }));
     }
     if (options.only !== 'golden') {
       const smoke = await smokeTest({ browser, url: server.url });

@@ -1,0 +1,10 @@
+# The fuzzer of the kept-file readers (run files, settings, progress), seeded from tests/corpus/kept.
+if(ZEM_FUZZ)
+  add_executable(fuzz_kept tests/fuzz/fuzz_kept.cpp)
+  target_link_libraries(fuzz_kept PRIVATE zem_headless)
+  target_link_options(fuzz_kept PRIVATE -fsanitize=fuzzer)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/work_kept)
+  add_test(NAME fuzz_kept
+    COMMAND fuzz_kept -runs=50000 -seed=1 -max_len=16384
+      ${CMAKE_BINARY_DIR}/fuzz/work_kept ${CMAKE_SOURCE_DIR}/tests/corpus/kept)
+endif()

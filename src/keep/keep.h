@@ -24,7 +24,7 @@ extern const char* const ProgressFileName;  // in the data place
 // The best run of island 1 to 5 in the data place: "best-island1.run" and so on.
 std::string BestRunFileName(int32_t island);
 
-// ---- Hooks of the documented game
+// ---- Hooks the game calls
 
 // Start-up, before the options are put into effect: reads the settings and the progress.
 void LoadKept();

@@ -100,6 +100,7 @@ bool ReadProgressText(const std::string& text, std::string& problem) {
         }
     }
     IslandsReached = ClampToSteps(reached, 1, 5, 1);
+    StartIslandChoice = ClampToSteps(StartIslandChoice, 1, IslandsReached, 1);
     for (int i = 0; i < 5; ++i) BestTicks[i] = ClampToSteps(best[i], 0, kLongestBest, 1);
     return true;
 }

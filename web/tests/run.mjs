@@ -67,7 +67,10 @@ async function main() {
         zemrun, data: path.join(options.build, 'data'), runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
         out: options.out, browser, url: server.url,
       }));
-      results.push(...await keptTests({ browser, url: server.url }));
+      results.push(...await keptTests({
+        browser, url: server.url, zemrun, data: path.join(options.build, 'data'),
+        runFiles: [path.join(root, 'assets/islands/island1.run')], out: options.out,
+      }));
     }
     if (options.only !== 'golden') {
       const smoke = await smokeTest({ browser, url: server.url });

@@ -62,18 +62,20 @@ std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
-const std::set<uint32_t> kChosenFrames = {1, 120, 777, 2000, 3000, 3300};
-
 class IslandReplay : public KeepFixture {
 protected:
     route::Run winning;
     PlayPages recorded;
+    std::set<uint32_t> chosenFrames;  // spread over the island's run, whatever its length
 
     void SetUp() override {
         KeepFixture::SetUp();
         if (!runreplay::RunPresent(1)) GTEST_SKIP() << "island 1 has no winning run yet";
         std::string error;
         ASSERT_TRUE(route::LoadRun(runreplay::RunPath(1), winning, error)) << error;
+        const uint32_t n = static_cast<uint32_t>(winning.keys.size());
+        ASSERT_GT(n, 200u);
+        chosenFrames = {1, 120, n / 4, n / 2, 3 * n / 4, n - 30};
         ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
         RecordIslandOne();
     }
@@ -83,7 +85,7 @@ protected:
     // is closed as island 1 is left.
     void RecordIslandOne() {
         headless::Reset();
-        recorded.chosen = kChosenFrames;
+        recorded.chosen = chosenFrames;
         Taps taps;
         int32_t scene = -1;
         uint32_t sceneFrames = 0;
@@ -140,7 +142,7 @@ TEST_F(IslandReplay, TheBestRunIsKeptAndReplaysToTheSamePagesAndTime) {
     EXPECT_EQ(run.island, 1);
     EXPECT_EQ(run.lives, 3);
     EXPECT_EQ(run.ticks, BestTicks[0]);
-    ASSERT_EQ(recorded.pages.size(), kChosenFrames.size());
+    ASSERT_EQ(recorded.pages.size(), chosenFrames.size());
 
     // As `zemsloot --replay` starts it: straight into the island, the end after it.
     keeptest::ResetKeep();
@@ -148,7 +150,7 @@ TEST_F(IslandReplay, TheBestRunIsKeptAndReplaysToTheSamePagesAndTime) {
     headless::Reset();
     ASSERT_EQ(ArmReplay(BestRunText(), SCENE_QUIT), "");
     PlayPages replayed;
-    replayed.chosen = kChosenFrames;
+    replayed.chosen = chosenFrames;
     headless::SetFrameHook([&](uint32_t) { replayed.Frame(); });
     headless::SetFrameLimit(20000);
     EXPECT_EQ(ZemMain(), 0);
@@ -162,7 +164,7 @@ TEST_F(IslandReplay, TheBestRunIsKeptAndReplaysToTheSamePagesAndTime) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ReportReplay(), 0);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("as recorded"), std::string::npos);
-    for (uint32_t f : kChosenFrames) EXPECT_TRUE(replayed.pages[f] == recorded.pages[f]) << "play frame " << f;
+    for (uint32_t f : chosenFrames) EXPECT_TRUE(replayed.pages[f] == recorded.pages[f]) << "play frame " << f;
     EXPECT_EQ(BestTicks[0], run.ticks);  // a replay is never a new best
 }
 
@@ -173,7 +175,7 @@ TEST_F(IslandReplay, TheExtrasScreenPlaysTheBestRunAndEscapeComesBack) {
     headless::Reset();
     Taps taps;
     PlayPages replayed;
-    replayed.chosen = {1, 777};
+    replayed.chosen = {1, static_cast<uint32_t>(winning.keys.size() / 4)};
     int32_t scene = -1;
     uint32_t sceneFrames = 0;
     int extrasVisits = 0;
@@ -213,7 +215,7 @@ TEST_F(IslandReplay, TheExtrasScreenPlaysTheBestRunAndEscapeComesBack) {
                 taps.Tap(DIK_ESCAPE);
             }
         }
-        if (scene == SCENE_PLAY && sceneFrames == 900) taps.Tap(DIK_ESCAPE);
+        if (scene == SCENE_PLAY && sceneFrames == winning.keys.size() / 4 + 100) taps.Tap(DIK_ESCAPE);
     });
     headless::SetFrameLimit(20000);
     EXPECT_EQ(ZemMain(), 0);

@@ -257,3 +257,44 @@ TEST_F(IslandReplay, AnEditedRunOrAChangedIslandIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// START GAME with island 3 chosen on the Extras screen: a new game there, with three lives, and
+// the island counts as reached; with nothing chosen it is island 1 as ever.
+TEST(StartIsland, StartGameBeginsOnTheChosenIslandWithThreeLives) {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    for (const int32_t chosen : {3, 1}) {
+        keeptest::ResetKeep();
+        IslandsReached = 4;
+        StartIslandChoice = chosen;
+        LivesLeft = 7;
+        headless::Reset();
+        Taps taps;
+        int32_t scene = -1, island = -1, lives = -1;
+        uint32_t sceneFrames = 0;
+        headless::SetFrameHook([&](uint32_t) {
+            if (CurrentScene != scene) {
+                scene = CurrentScene;
+                sceneFrames = 0;
+            }
+            ++sceneFrames;
+            if (scene == SCENE_PLAY && island < 0) {
+                island = IslandIndex;
+                lives = LivesLeft;
+                plat::PostMessage(plat::MSG_DESTROY, 0);
+            }
+            if (taps.Step()) return;
+            if (scene == SCENE_INTRO && sceneFrames == 80) taps.Tap(DIK_SPACE);
+            if (scene == SCENE_TITLE && sceneFrames == 110) taps.Tap(DIK_RETURN);
+        });
+        headless::SetFrameLimit(3000);
+        EXPECT_EQ(ZemMain(), 0);
+        headless::SetFrameHook(nullptr);
+        EXPECT_EQ(island, chosen - 1) << "chosen " << chosen;
+        EXPECT_EQ(lives, 3);
+    }
+    keeptest::ResetKeep();
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "keep_fixture.h"
+#include "platform/headless/headless.h"
+#include "shell/app.h"
 #include "shell/scenes.h"
 
 namespace {
@@ -213,6 +215,27 @@ TEST_F(KeptFiles, WithoutXdgFoldersTheHomeFolderIsUsed) {
     EXPECT_EQ(ReadAll(root / ".local/share/zemsloot/progress"), "version = 1\n");
     EXPECT_FALSE(plat::WriteKeptFile(plat::KEPT_DATA, "../escape", "x", &problem));
     setenv("HOME", oldHome.c_str(), 1);
+}
+
+// The whole program: SFX VOL turned down on the options screen, and the window closed there.
+TEST_F(KeptFiles, AWindowClosedOnTheOptionsScreenKeepsItsChange) {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    headless::Reset();
+    std::vector<headless::KeyEvent> script;
+    auto tap = [&](uint32_t frame, uint8_t key) {
+        script.push_back({frame, key, true});
+        script.push_back({frame + 2, key, false});
+    };
+    tap(80, 57);    // intro: Space
+    tap(330, 208);  // title: Down, Down, Return: OPTIONS
+    tap(334, 208);
+    tap(340, 28);
+    tap(560, 203);  // SFX VOL 100 -> 95
+    headless::SetKeyScript(script);
+    headless::SetFrameLimit(600);  // closes the window on the options screen
+    EXPECT_EQ(ZemMain(), 0);
+    EXPECT_EQ(CurrentScene, SCENE_OPTIONS);
+    EXPECT_NE(ReadAll(SettingsPath()).find("\nsfx_volume = 95\n"), std::string::npos);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::string BestRunFileName(int32_t island);
 
 // Start-up, before the options are put into effect: reads the settings and the progress.
 void LoadKept();
-// A screen that may have changed settings is being left: writes them if they changed.
+// A screen that may have changed settings is being left, or the program ends: writes them if
+// they changed.
 void KeepSettings();
 // The title's START GAME: the island index the new game begins on (0 unless one was chosen).
 int32_t StartIslandIndex();

@@ -115,6 +115,7 @@ void StartUp() {
 }
 
 void ShutDown() {
+    KeepSettings();  // a window closed on the options screen keeps what was changed there
     DestroyBackdrop();
     FreeMirroredSprites();
     FreeFonts();

@@ -4,8 +4,9 @@
 
 (() => {
   const testMode = new URLSearchParams(location.search).has('test');
-  // Test pages keep nothing in the local storage unless asked to (?test&keep).
-  const keeping = !testMode || new URLSearchParams(location.search).has('keep');
+  // Settings and progress live in the local storage; ?nokeep keeps nothing (the golden tests,
+  // whose pages must not depend on what an earlier page kept).
+  const keeping = !new URLSearchParams(location.search).has('nokeep');
   const PAGE_W = 320;
   const PAGE_H = 200;
   const RESULT_NEW_FRAME = 1;

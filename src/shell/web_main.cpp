@@ -32,7 +32,7 @@ EMSCRIPTEN_KEEPALIVE int zem_start() {
     Running = ZemStart(plat::WindowOptions{}, Status);
     return Running ? 1 : 0;
 }
-// Before zem_start: 0 keeps nothing in the page's local storage (the tests' pages).
+// Before zem_start: 0 keeps nothing in the page's local storage (?nokeep, the golden tests).
 EMSCRIPTEN_KEEPALIVE void zem_keep(int on) { Keeping = on != 0; }
 // Runs the frames due by performance.now() = nowMs (real-time play).
 EMSCRIPTEN_KEEPALIVE int zem_run(double nowMs) {

@@ -170,7 +170,7 @@ export async function goldenTests(ctx) {
     const started = Date.now();
     let played = { shots: {}, problems: [] };
     try {
-      await page.goto(`${ctx.url}/index.html?test`);
+      await page.goto(`${ctx.url}/index.html?test&nokeep`);
       played = await page.evaluate(playInPage, { events: script.events, checkpoints: script.checkpoints });
     } catch (err) {
       played.problems.push(`the page failed: ${err.message}`);

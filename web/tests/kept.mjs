@@ -1,8 +1,8 @@
 // Settings kept in the page's local storage: a volume turned down on the options screen is still
 // down when the page is opened again; a page that may not use the storage plays without keeping.
 // A best run: the same keys make the same run file in the browser as on the desktop (zemrun), and
-// the Extras screen plays it back. Driven on the game's own clock (?test&keep), as the golden
-// tests are.
+// the Extras screen plays it back. Driven on the game's own clock (?test), as the golden tests
+// are.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -107,7 +107,7 @@ async function bestRunTest(ctx) {
   page.on('pageerror', (err) => errors.push(err.message));
   let result;
   try {
-    await page.goto(`${ctx.url}/index.html?test&keep`);
+    await page.goto(`${ctx.url}/index.html?test`);
     result = await page.evaluate(play, { events, shot: -1, last: back, shots: [extras, during, back],
       key: 'zemsloot/data/best-island1.run', storedAt: done });
   } finally {
@@ -132,15 +132,15 @@ function same(a, b) {
 export async function keptTests(ctx) {
   const results = [];
   try {
-    const changed = await run(ctx, 'test&keep', true);
-    const again = await run(ctx, 'test&keep', false);
-    const fresh = await run(ctx, 'test', false);
+    const changed = await run(ctx, 'test', true);
+    const again = await run(ctx, 'test', false);
+    const fresh = await run(ctx, 'test&nokeep', false);
     const faults = [];
     if (!changed.stored || !changed.stored.includes('\nsfx_volume = 95\n')) {
       faults.push(`the settings stored are ${JSON.stringify(changed.stored)}`);
     }
     if (!same(again.page, changed.page)) faults.push('the options screen opened again does not show the kept volume');
-    if (same(fresh.page, changed.page)) faults.push('a test page without keeping shows the kept volume');
+    if (same(fresh.page, changed.page)) faults.push('a page with ?nokeep shows the kept volume');
     faults.push(...[changed, again, fresh].flatMap((r) => r.errors.map((m) => `page error: ${m}`)));
     results.push({
       name: 'settings kept in the local storage',
@@ -148,7 +148,7 @@ export async function keptTests(ctx) {
       detail: faults.length ? faults.join('\n  ') : 'SFX VOL 95 % written on leaving, read by the next page',
     });
 
-    const blocked = await run(ctx, 'test&keep', true, true);
+    const blocked = await run(ctx, 'test', true, true);
     const blockedFaults = [];
     if (blocked.frames !== LAST) blockedFaults.push(`the game stopped after ${blocked.frames} frames`);
     if (!same(blocked.page, changed.page)) blockedFaults.push('the options screen did not play as usual');

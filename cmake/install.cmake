@@ -40,7 +40,7 @@ set(ZEM_SCREENSHOTS ${ZEM_SCREENSHOT_DIR}/title.png ${ZEM_SCREENSHOT_DIR}/island
 add_custom_command(
   OUTPUT ${ZEM_SCREENSHOTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEM_SCREENSHOT_DIR}
-  COMMAND zemrun --data ${ZEM_DATA_DIR} --frames 700 --scale 3
+  COMMAND zemrun --data ${ZEM_DATA_DIR} --no-save --frames 700 --scale 3
     --key 40:57:down --key 42:57:up --shot 200:${ZEM_SCREENSHOT_DIR}/title.png
     --key 230:28:down --key 232:28:up --key 380:205:down
     --shot 690:${ZEM_SCREENSHOT_DIR}/island.png

@@ -37,6 +37,8 @@ status=0
 # From another folder, with no data beside the installed program: the installed data is used.
 cd "$prefix"
 status=0
+# Settings and progress go to the scratch prefix, never to the home folder of whoever runs this.
+XDG_CONFIG_HOME="$prefix/config" XDG_DATA_HOME="$prefix/data" \
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM -k 5 3 "$game" || status=$?
 [ "$status" -eq 0 ] || fail "the installed game ended with status $status"
 echo "installed and started from $prefix"

@@ -95,6 +95,17 @@ TEST(CommandLine, BadArgumentsGiveOneLineThenTheUsageAndStatusTwo) {
     }
 }
 
+TEST(CommandLine, NoSaveAndReplay) {
+    EXPECT_FALSE(Parse({}).noSave);
+    EXPECT_TRUE(Parse({"--no-save"}).noSave);
+    EXPECT_EQ(Parse({"--replay", "best-island3.run"}).replayFile, "best-island3.run");
+    EXPECT_EQ(Parse({"--no-save", "--replay=my run"}).replayFile, "my run");
+    for (const char* option : {"--no-save", "--replay FILE"}) EXPECT_NE(Help().find(option), std::string::npos);
+    EXPECT_EQ(Parse({"--replay"}).message, "zemsloot: --replay needs a run file\n" + Help());
+    EXPECT_EQ(Parse({"--replay="}).exitStatus, 2);
+    EXPECT_EQ(Parse({"--no-save=1"}).message, "zemsloot: --no-save takes no value\n" + Help());
+}
+
 // A program folder with data beside it, an installed data folder, both or neither.
 class DataFolder : public ::testing::Test {
 protected:

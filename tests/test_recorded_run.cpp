@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "keep/keep.h"
 #include "platform/headless/headless.h"
 #include "reference_shots.h"
+#include "screens/screens.h"
 #include "shell/app.h"
 
 namespace {
@@ -63,6 +65,75 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     EXPECT_EQ(ZemMain(), 0);
     EXPECT_LT(headless::PresentedFrames(), 2200u);  // ended by EXIT, not by the limit
     headless::SetFrameHook(nullptr);
+
+    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
+    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
+    for (const auto& [frame, name] : checkpoints) {
+        ASSERT_TRUE(shots.count(name)) << name;
+        const Shot& got = shots[name];
+        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
+        if (update) {
+            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
+            continue;
+        }
+        ExpectMatchesReference(refDir + name + ".bmp", got, name + " at frame " + std::to_string(frame));
+    }
+}
+
+// The Extras screen, reached from the options' last row by the keyboard, then left and reached
+// again by a pad: the start island moved and an island's best time shown.
+TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    headless::Reset();
+    ResetOptions();
+    KeepingOn = false;  // progress as kept by earlier play, in memory only
+    IslandsReached = 3;
+    StartIslandChoice = 1;
+    const int32_t best[5] = {3175, 4410, 0, 0, 0};
+    for (int i = 0; i < 5; ++i) BestTicks[i] = best[i];
+    ExtrasRow = 0;
+
+    std::vector<headless::KeyEvent> script;
+    auto tap = [&](uint32_t frame, uint8_t key) {
+        script.push_back({frame, key, true});
+        script.push_back({frame + 2, key, false});
+    };
+    tap(80, 57);  // intro: Space
+    tap(330, 208);  // title: Down, Down, Return: OPTIONS
+    tap(334, 208);
+    tap(340, 28);
+    for (uint32_t f = 560; f <= 576; f += 4) tap(f, 208);  // down to EXTRAS
+    tap(610, 28);
+    tap(830, 205);  // START AT ISLAND 1 -> 2
+    tap(836, 208);  // ISLAND 1
+    tap(1600, 1);   // options: back to the title
+    tap(1800, 1);   // EXIT highlighted
+    tap(1810, 1);   // and chosen
+    headless::SetKeyScript(script);
+
+    // The pad: Back leaves the Extras screen, the d-pad and south come back to it, Back again.
+    std::map<uint32_t, uint16_t> pad = {{900, plat::PadBit(plat::PAD_BACK)}, {1150, plat::PadBit(plat::PAD_SOUTH)},
+                                        {1420, plat::PadBit(plat::PAD_BACK)}};
+    for (uint32_t f = 1100; f <= 1132; f += 8) pad[f] = plat::PadBit(plat::PAD_DOWN);
+    const std::map<uint32_t, std::string> checkpoints = {
+        {600, "options-extras"}, {880, "extras"}, {1400, "extras-pad"}};
+    std::map<std::string, Shot> shots;
+    headless::SetFrameHook([&](uint32_t frame) {
+        if (auto it = pad.find(frame); it != pad.end()) headless::SetPad(0, plat::PadState{it->second, 0, 0});
+        if (pad.count(frame - 3)) headless::SetPad(0, plat::PadState{});
+        auto it = checkpoints.find(frame);
+        if (it != checkpoints.end()) shots[it->second] = TakeShot();
+    });
+    headless::SetFrameLimit(3000);
+    EXPECT_EQ(ZemMain(), 0);
+    EXPECT_LT(headless::PresentedFrames(), 2100u);  // ended by EXIT, not by the limit
+    headless::SetFrameHook(nullptr);
+    headless::UnplugPad(0);
+    EXPECT_EQ(StartIslandChoice, 2);
+    EXPECT_EQ(StartIslandIndex(), 1);
+    IslandsReached = 1;
+    StartIslandChoice = 1;
+    for (int32_t& b : BestTicks) b = 0;
 
     const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
     const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";

@@ -4,7 +4,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
-  COMMAND ${ZEMRUN} --data ${DATA} --frames 3800 --key 40:57:down --key 42:57:up
+  COMMAND ${ZEMRUN} --data ${DATA} --no-save --frames 3800 --key 40:57:down --key 42:57:up
     --key 230:28:down --key 232:28:up --run ${RUN} --keys-out ${WORK}/keys.txt
     --page 3700:${WORK}/fed.raw
   RESULT_VARIABLE status OUTPUT_VARIABLE out)
@@ -17,7 +17,7 @@ if(count LESS 100 OR NOT "${keys}" MATCHES "205:down;")
   message(FATAL_ERROR "the key script holds ${count} events, not the run's")
 endif()
 execute_process(
-  COMMAND ${ZEMRUN} --data ${DATA} --frames 3800 --keys ${WORK}/keys.txt --page 3700:${WORK}/replayed.raw
+  COMMAND ${ZEMRUN} --data ${DATA} --no-save --frames 3800 --keys ${WORK}/keys.txt --page 3700:${WORK}/replayed.raw
   RESULT_VARIABLE status OUTPUT_VARIABLE out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the replay failed (${status}): ${out}")

@@ -2,7 +2,7 @@
 //
 //   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE]
 //          [--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
-//          [--scale N] [--wav FILE.wav]
+//          [--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
 // --keys reads events in the --key form, one a line ('#' starts a comment). --run plays an
@@ -12,6 +12,8 @@
 // indices (320 x 200) followed by the hardware palette (256 x red, green, blue, flags).
 // The run ends when the game quits or after N presented frames (default 2000). Screens are
 // saved N times as large with --scale (1 to 8), each page pixel a square.
+// Settings, progress and best runs are read and written as the game does (under the XDG folders);
+// --no-save keeps nothing. --replay plays a kept run file as `zemsloot --replay` does and ends.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,13 +21,16 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/state.h"
+#include "keep/keep.h"
 #include "platform/headless/headless.h"
 #include "runfile.h"
 #include "shell/app.h"
+#include "shell/scenes.h"
 #include "sim.h"
 
 namespace {
@@ -34,7 +39,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE] "
                  "[--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
-                 "[--scale N] [--wav FILE.wav]\n");
+                 "[--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run]\n");
     return 2;
 }
 
@@ -123,7 +128,8 @@ struct RunFeeder {
 
 int main(int argc, char** argv) {
     std::string data = ".";
-    std::string wav, keysOut;
+    std::string wav, keysOut, replay;
+    bool keep = true;
     std::vector<std::string> runPaths;
     uint32_t frames = 2000;
     int scale = 1;
@@ -131,6 +137,10 @@ int main(int argc, char** argv) {
     std::map<uint32_t, std::vector<std::string>> shots, pages;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--no-save") {
+            keep = false;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         const std::string value = argv[++i];
         if (arg == "--data") {
@@ -153,6 +163,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--run") {
             runPaths.push_back(value);
+        } else if (arg == "--replay") {
+            replay = value;
         } else if (arg == "--keys-out") {
             keysOut = value;
         } else if (arg == "--shot" || arg == "--page") {
@@ -172,9 +184,28 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::string replayText;
+    if (!replay.empty()) {
+        std::ifstream in(replay, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in) {
+            std::fprintf(stderr, "zemrun: cannot read %s\n", replay.c_str());
+            return 1;
+        }
+        replayText = text.str();
+    }
     if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr, "zemrun: cannot enter %s\n", data.c_str());
         return 1;
+    }
+    KeepingOn = keep;
+    if (!replay.empty()) {
+        const std::string problem = ArmReplay(replayText, SCENE_QUIT);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "zemrun: %s: %s; it is not played\n", replay.c_str(), problem.c_str());
+            return 1;
+        }
     }
     headless::Reset();
     std::vector<headless::KeyEvent> log;
@@ -213,6 +244,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%u frames, exit status %d\n", headless::PresentedFrames(), status);
+    if (!replay.empty() && ReportReplay() != 0) return 1;
     for (const RunFeeder& feeder : feeders) {
         if (feeder.tick == 0) {
             std::fprintf(stderr, "zemrun: island %d was never entered\n", feeder.run.island);

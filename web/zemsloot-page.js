@@ -4,6 +4,9 @@
 
 (() => {
   const testMode = new URLSearchParams(location.search).has('test');
+  // Settings and progress live in the local storage; ?nokeep keeps nothing (the golden tests,
+  // whose pages must not depend on what an earlier page kept).
+  const keeping = !new URLSearchParams(location.search).has('nokeep');
   const PAGE_W = 320;
   const PAGE_H = 200;
   const RESULT_NEW_FRAME = 1;
@@ -303,6 +306,7 @@
     }))
     .then((mod) => {
       M = mod;
+      M._zem_keep(keeping ? 1 : 0);
       if (!M._zem_start()) {
         throw new Error(errors.join('\n') || "Zem's Loot cannot start");
       }

@@ -16,6 +16,7 @@
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "keep/keep.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
@@ -148,13 +149,16 @@ void QuitPromptTick() {
 
 void PlayScene() {
     if (SceneFirstFrame) {
+        IslandStarting();
         StartIsland();
     } else if (SceneRunning) {
+        IslandKeys();
         switch (PlayState) {
             case PLAY_RUNNING: PlayingTick(); break;
             case PLAY_PAUSED: PausedTick(); break;
             default: QuitPromptTick(); break;
         }
+        if (NextScene != SCENE_PLAY) NextScene = IslandOver(NextScene);
     } else {
         FreeBlocks();
     }

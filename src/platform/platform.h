@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -156,5 +157,24 @@ int32_t Rand();
 void SeedRand(uint32_t seed);  // seed 1 at program start
 // Length of a file in bytes, or -1 when it cannot be opened.
 long FileLength(const char* path);
+// The generator's state now: SeedRand with it goes on with the same sequence.
+uint32_t RandSeedNow();
+
+// ---------------------------------------------------------------------------------------------
+// Kept files: small texts the player's game keeps between runs, by name (letters, digits, '-' and
+// '.'): settings in the configuration place, progress and runs in the data place. On the desktop
+// and headless backends these are files under the XDG folders (written to a new file, then
+// renamed over the old one); in the browser, entries of the page's local storage.
+
+enum KeptPlace : int { KEPT_CONFIG = 0, KEPT_DATA = 1 };
+enum KeptRead : int { KEPT_READ = 0, KEPT_MISSING = 1, KEPT_FAILED = 2 };
+constexpr size_t kKeptFileLargest = 4u << 20;  // a larger file is refused, never read
+
+// Reads a kept file whole. KEPT_FAILED says why in `problem`.
+KeptRead ReadKeptFile(KeptPlace place, const char* name, std::string* text, std::string* problem);
+// Replaces a kept file; false with the reason in `problem`, and the old file as it was.
+bool WriteKeptFile(KeptPlace place, const char* name, const std::string& text, std::string* problem);
+// Where a kept file lives, for messages (a path, or the page's storage).
+std::string KeptFileWhere(KeptPlace place, const char* name);
 
 }  // namespace plat

@@ -12,4 +12,6 @@ int32_t Rand() {
 
 void SeedRand(uint32_t seed) { RandState = seed; }
 
+uint32_t RandSeedNow() { return RandState; }
+
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "game/options.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "keep/keep.h"
 #include "screens/screens.h"
 #include "shell/scenes.h"
 #include "video/font.h"
@@ -18,6 +19,9 @@ namespace {
 
 uint32_t OptionButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
 constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
+// A last row below the five options leads to the Extras screen.
+constexpr int32_t kExtrasRow = 5;
+bool ToExtras = false;
 
 void ValueText(int32_t row, char* out, size_t size) {
     const int32_t v = OptionTable[row].value;
@@ -57,12 +61,14 @@ void OptionsScene() {
         SelectedRow = 0;
         RepeatTimer = 0;
         OptionButtons = 0;
+        ToExtras = false;
         for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(OptionButtons, bit);
         StartFadeIn();
         return;
     }
     if (!SceneRunning) {
         FrameRateSetting = OptionTable[4].value;
+        KeepSettings();
         return;
     }
 
@@ -73,26 +79,27 @@ void OptionsScene() {
     ButtonHistory::Step(OptionButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(OptionButtons, kSelect, SelectKeys);
     if (OptionButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
+        if (!PaletteFader.FadeRunning) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
     } else {
         if (ButtonHistory::Pressed(OptionButtons, kUp) && SelectedRow > 0) {
             --SelectedRow;
             PlaySound(&SfxClimb, 0);
         }
-        if (ButtonHistory::Pressed(OptionButtons, kDown) && SelectedRow < 4) {
+        if (ButtonHistory::Pressed(OptionButtons, kDown) && SelectedRow < kExtrasRow) {
             ++SelectedRow;
             PlaySound(&SfxClimb, 0);
         }
-        if (ButtonHistory::Pressed(OptionButtons, kLeft) ||
-            (ButtonHistory::Held(OptionButtons, kLeft) && RepeatTimer == 0)) {
+        if ((ButtonHistory::Pressed(OptionButtons, kLeft) ||
+             (ButtonHistory::Held(OptionButtons, kLeft) && RepeatTimer == 0)) && SelectedRow != kExtrasRow) {
             ChangeValue(-1);
         }
-        if (ButtonHistory::Pressed(OptionButtons, kRight) ||
-            (ButtonHistory::Held(OptionButtons, kRight) && RepeatTimer == 0)) {
+        if ((ButtonHistory::Pressed(OptionButtons, kRight) ||
+             (ButtonHistory::Held(OptionButtons, kRight) && RepeatTimer == 0)) && SelectedRow != kExtrasRow) {
             ChangeValue(+1);
         }
         if (RepeatTimer != 0) --RepeatTimer;
         if (ButtonHistory::Pressed(OptionButtons, kEscape) || ButtonHistory::Pressed(OptionButtons, kSelect)) {
+            ToExtras = SelectedRow == kExtrasRow && !ButtonHistory::Pressed(OptionButtons, kEscape);
             OptionButtons |= 1u << kLeaving;
             StartFadeOut();
         }
@@ -107,4 +114,5 @@ void OptionsScene() {
         DrawText(font, OptionTable[row].label, 40, 60 + 20 * row, 0);
         DrawText(font, value, 280, 60 + 20 * row, 2);
     }
+    DrawText(SelectedRow == kExtrasRow ? &FontHighlight : &FontNormal, "EXTRAS", 40, 60 + 20 * kExtrasRow, 0);
 }

@@ -5,7 +5,7 @@
 
 SceneFunction SceneTable[8] = {
     PlayScene,     // SCENE_PLAY
-    nullptr,       // 1: unused
+    ExtrasScene,   // SCENE_EXTRAS
     TitleScene,    // SCENE_TITLE
     HowToScene,    // SCENE_HOWTO
     OptionsScene,  // SCENE_OPTIONS

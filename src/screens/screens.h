@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "input/keyboard.h"
 
@@ -12,6 +13,7 @@ void OptionsScene();
 void HowToScene();
 void CreditsScene();
 void EndingScene();
+void ExtrasScene();
 
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
@@ -37,6 +39,11 @@ struct SlideRecord {
     uint8_t bounces;
 };
 extern SlideRecord Slides[4];
+
+// Extras: the selected row (0 the start island, 1 to 5 the islands) and the line shown when a
+// run cannot be played.
+extern int32_t ExtrasRow;
+extern std::string ExtrasNote;
 
 // Ending.
 extern int32_t EndingFrames;

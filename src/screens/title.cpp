@@ -2,6 +2,7 @@
 #include "audio/sound.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "keep/keep.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
 #include "shell/scenes.h"
@@ -29,7 +30,7 @@ void CarryOut() {
     switch (TitleSelection) {
         case 0:
             LivesLeft = 3;
-            IslandIndex = 0;
+            IslandIndex = StartIslandIndex();
             NextScene = SCENE_PLAY;
             break;
         case 1:

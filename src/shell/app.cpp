@@ -13,6 +13,7 @@
 #include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "keep/keep.h"
 #include "game/options.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
@@ -103,15 +104,18 @@ void StartUp() {
     BuildSpinSprites();
     BuildTileTables();
     LoadFonts();
+    LoadKept();
     ApplyOptions(-1);
     BuildMirroredSprites();
     BuildColourTables();
     CreateBackdrop();
 
     NextScene = SCENE_INTRO;
+    if (ReplayArmed()) NextScene = SCENE_PLAY;  // zemsloot --replay: the run, then the end
 }
 
 void ShutDown() {
+    KeepSettings();  // a window closed on the options screen keeps what was changed there
     DestroyBackdrop();
     FreeMirroredSprites();
     FreeFonts();

@@ -21,7 +21,8 @@ constexpr int kLargestWindowSide = 16384;
 
 std::string Usage() {
     return std::string(
-               "Usage: zemsloot [--fullscreen | --window WIDTHxHEIGHT] [--data DIR]\n"
+               "Usage: zemsloot [--fullscreen | --window WIDTHxHEIGHT] [--data DIR] [--no-save]\n"
+               "                [--replay FILE]\n"
                "       zemsloot --help | --version\n"
                "\n"
                "  --fullscreen           start in full screen (F11 switches while playing)\n"
@@ -30,6 +31,8 @@ std::string Usage() {
            std::to_string(plat::kSmallestWindowHeight) +
            "\n"
            "  --data DIR             read the game's data from DIR\n"
+           "  --no-save              keep no settings, progress or runs: read and write nothing\n"
+           "  --replay FILE          play the island run in FILE (a best run the game kept), then end\n"
            "  --help                 show this and end\n"
            "  --version              show the version and end\n"
            "\n"
@@ -96,10 +99,12 @@ LaunchRequest ParseCommandLine(int argc, const char* const argv[]) {
             arg.resize(eq);
             hasValue = true;
         }
-        const bool wantsValue = arg == "--window" || arg == "--data";
+        const bool wantsValue = arg == "--window" || arg == "--data" || arg == "--replay";
         if (wantsValue && !hasValue) {
             if (i + 1 >= argc) {
-                return Fail(arg + (arg == "--data" ? " needs a folder" : " needs a size such as 960x720"));
+                return Fail(arg + (arg == "--data"     ? " needs a folder"
+                                   : arg == "--replay" ? " needs a run file"
+                                                       : " needs a size such as 960x720"));
             }
             value = argv[++i];
             hasValue = true;
@@ -125,6 +130,11 @@ LaunchRequest ParseCommandLine(int argc, const char* const argv[]) {
         } else if (arg == "--data") {
             if (value.empty()) return Fail("--data needs a folder");
             request.dataFolder = value;
+        } else if (arg == "--no-save") {
+            request.noSave = true;
+        } else if (arg == "--replay") {
+            if (value.empty()) return Fail("--replay needs a run file");
+            request.replayFile = value;
         } else if (arg.rfind("-", 0) == 0) {
             return Fail("unknown option " + arg);
         } else {

@@ -13,6 +13,8 @@ struct LaunchRequest {
     std::string message;
     plat::WindowOptions window;
     std::string dataFolder;  // from --data; empty: the usual places
+    bool noSave = false;     // --no-save: no settings, progress or runs read or written
+    std::string replayFile;  // --replay: play this run file, then end
 };
 
 extern const char* const ProgramVersion;        // the build's version, such as "1.0.0"

@@ -1,10 +1,14 @@
 // Program entry: reads the command line, finds the data folder and runs the game.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "keep/keep.h"
 #include "shell/app.h"
 #include "shell/launch.h"
+#include "shell/scenes.h"
 
 int main(int argc, char** argv) {
     LaunchRequest request = ParseCommandLine(argc, argv);
@@ -17,6 +21,18 @@ int main(int argc, char** argv) {
         std::fputs(request.message.c_str(), request.exitStatus == 0 ? stdout : stderr);
         return request.exitStatus;
     }
+    // A run file named on the command line is read before the data folder becomes the current one.
+    std::string run;
+    if (!request.replayFile.empty()) {
+        std::ifstream in(request.replayFile, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || text.str().size() > plat::kKeptFileLargest) {
+            std::fprintf(stderr, "zemsloot: %s: cannot be read\n", request.replayFile.c_str());
+            return 1;
+        }
+        run = text.str();
+    }
     // The game's paths (gfx/..., sfx/..., mods/...) are relative to the data folder.
     std::error_code ec;
     std::filesystem::current_path(request.dataFolder, ec);
@@ -24,6 +40,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Zem's Loot cannot start: cannot enter %s (%s)\n",
                      request.dataFolder.c_str(), ec.message().c_str());
         return 1;
+    }
+    KeepingOn = !request.noSave;
+    if (!request.replayFile.empty()) {
+        const std::string problem = ArmReplay(run, SCENE_QUIT);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "zemsloot: %s: %s; it is not played\n", request.replayFile.c_str(), problem.c_str());
+            return 1;
+        }
+        const int status = ZemMain(request.window);
+        return status != 0 ? status : ReportReplay();
     }
     return ZemMain(request.window);
 }

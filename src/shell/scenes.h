@@ -5,6 +5,7 @@
 
 enum SceneId : int32_t {
     SCENE_PLAY = 0,
+    SCENE_EXTRAS = 1,  // kept settings, progress, best times and replays (src/keep), our addition
     SCENE_TITLE = 2,
     SCENE_HOWTO = 3,
     SCENE_OPTIONS = 4,

@@ -47,7 +47,7 @@ function readKeyScript(file) {
 }
 
 function zemrun(ctx, args) {
-  return execFileSync(ctx.zemrun, ['--data', ctx.data, ...args], { encoding: 'utf8' });
+  return execFileSync(ctx.zemrun, ['--data', ctx.data, '--no-save', ...args], { encoding: 'utf8' });
 }
 
 // The whole game: the key script zemrun's player produced feeding each island its run, and
@@ -170,7 +170,7 @@ export async function goldenTests(ctx) {
     const started = Date.now();
     let played = { shots: {}, problems: [] };
     try {
-      await page.goto(`${ctx.url}/index.html?test`);
+      await page.goto(`${ctx.url}/index.html?test&nokeep`);
       played = await page.evaluate(playInPage, { events: script.events, checkpoints: script.checkpoints });
     } catch (err) {
       played.problems.push(`the page failed: ${err.message}`);

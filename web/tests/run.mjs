@@ -1,7 +1,8 @@
 // Browser tests of the web build in headless Chromium: golden pages against the headless backend,
-// the touch controls in an emulated phone, a real-time smoke run, settings kept in local storage,
-// and play without a network and updates through the service worker. Prints a summary with the figures; exits non-zero on any
-// failure.
+// the touch controls in an emulated phone, the Extras' kept settings, progress and best run,
+// settings kept in local storage across reloads, a real-time smoke run, and play without a
+// network and updates through the service worker. Prints a summary with the figures; exits
+// non-zero on any failure.
 //
 //   node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH]
 //                [--only golden|touch|smoke|storage|offline]
@@ -12,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 import { goldenTests } from './golden.mjs';
+import { keptTests } from './kept.mjs';
 import { smokeTest } from './smoke.mjs';
 import { touchTests } from './touch.mjs';
 import { offlineTests } from './offline.mjs';
@@ -79,6 +81,10 @@ async function main() {
       results.push(...await goldenTests({
         zemrun, data, runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
         out: options.out, browser, url: server.url,
+      }));
+      results.push(...await keptTests({
+        browser, url: server.url, zemrun, data: path.join(options.build, 'data'),
+        runFiles: [path.join(root, 'assets/islands/island1.run')], out: options.out,
       }));
     }
     if (runs('touch')) results.push(...await touchTests({ zemrun, data, out: options.out, browser, url: server.url }));

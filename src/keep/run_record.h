@@ -1,0 +1,39 @@
+// Run files of our own: an island's start and the keys of every frame of its play, as text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The keys the play scene reads, one bit each, in the order of their letters in a run file.
+enum : uint16_t {
+    RUNKEY_LEFT = 1,
+    RUNKEY_RIGHT = 2,
+    RUNKEY_UP = 4,
+    RUNKEY_DOWN = 8,
+    RUNKEY_JUMP = 16,   // either Ctrl (fire when the controls are swapped)
+    RUNKEY_FIRE = 32,   // either Alt
+    RUNKEY_PAUSE = 64,  // P
+    RUNKEY_QUIT = 128,  // Escape
+    RUNKEY_YES = 256,
+    RUNKEY_NO = 512,
+};
+constexpr char kRunKeyLetters[] = "LRUDJFPQYN";
+constexpr size_t kMostRunFrames = 1u << 20;  // over four hours of play
+
+struct IslandRun {
+    int32_t island = 0;        // 1 to 5
+    std::string level;         // digest of the island's level file, 16 hex digits
+    int32_t lives = 0;         // lives left at the start
+    uint32_t random = 0;       // the random generator's state at the start
+    int32_t swap = 0;          // jump and fire swapped
+    int32_t ticks = 0;         // ticks from the first playing tick to the last coin
+    std::vector<uint16_t> keys;  // one entry per frame of play, pauses included
+};
+
+std::string FormatIslandRun(const IslandRun& run);
+// Reads a run file; false with the reason when it is damaged (the check line catches any edit),
+// of another version or not a run file.
+bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& problem);
+// The digest of a level file as run files name it; empty when the file cannot be read.
+std::string LevelDigest(const char* path);

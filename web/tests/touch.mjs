@@ -135,7 +135,7 @@ export async function touchTests(ctx) {
     page.on('pageerror', (err) => errors.push(err.message));
     try {
       await page.setViewport({ width: w, height: h, isMobile: true, hasTouch: true });
-      await page.goto(`${ctx.url}/index.html?test`);
+      await page.goto(`${ctx.url}/index.html?test&nokeep`);
       await page.evaluate(() => window.zem.ready);
       const shown = () => page.evaluate(() => document.querySelector('#touch') !== null);
       await page.mouse.click(w / 2, h / 4);
@@ -196,7 +196,7 @@ export async function touchTests(ctx) {
     const page = await ctx.browser.newPage();
     try {
       await page.setViewport({ width: w, height: h, isMobile: true, hasTouch: true });
-      await page.goto(`${ctx.url}/index.html?test`);
+      await page.goto(`${ctx.url}/index.html?test&nokeep`);
       await page.evaluate(() => window.zem.ready);
       const hand = fingers(await page.createCDPSession());
       await hand.put(1, w / 2, h / 4);

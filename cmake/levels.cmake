@@ -55,19 +55,11 @@ foreach(n 1 2 3 4 5)
 endforeach()
 
 # The drafts must stay playable: every pick-up within the hero's reach, no place without a way
-# back, nothing walled in, nothing of what the report warns of.
+# back, nothing walled in, nothing of what the report warns of, no screen laid out like another.
 if(TARGET zem_tests)
   add_test(NAME island_reports COMMAND levelbuild --report ${ZEM_TILE_LIST} ${ZEM_ISLAND_SOURCES})
   set_tests_properties(island_reports PROPERTIES
-    FAIL_REGULAR_EXPRESSION "missed|places without a way back|warning")
-  # No screen laid out like another, on the islands varied so far (island 3's storeys still
-  # repeat: its report lists where).
-  set(ZEM_VARIED_ISLANDS)
-  foreach(n 1 2 4 5)
-    list(APPEND ZEM_VARIED_ISLANDS ${CMAKE_SOURCE_DIR}/assets/islands/island${n}.txt)
-  endforeach()
-  add_test(NAME island_variety COMMAND levelbuild --report ${ZEM_TILE_LIST} ${ZEM_VARIED_ISLANDS})
-  set_tests_properties(island_variety PROPERTIES FAIL_REGULAR_EXPRESSION "repeat")
+    FAIL_REGULAR_EXPRESSION "missed|places without a way back|warning|repeat")
   # The viewer draws an island with the game's own sprites; it must keep up with their start-up.
   add_test(NAME island_view COMMAND levelview ${ZEM_DATA_DIR} ${ZEM_DATA_DIR}/lvl1.dat
     ${CMAKE_BINARY_DIR}/island_view_check --view 10 10)

@@ -55,11 +55,11 @@ foreach(n 1 2 3 4 5)
 endforeach()
 
 # The drafts must stay playable: every pick-up within the hero's reach, no place without a way
-# back, nothing walled in.
+# back, nothing walled in, nothing of what the report warns of, no screen laid out like another.
 if(TARGET zem_tests)
   add_test(NAME island_reports COMMAND levelbuild --report ${ZEM_TILE_LIST} ${ZEM_ISLAND_SOURCES})
   set_tests_properties(island_reports PROPERTIES
-    FAIL_REGULAR_EXPRESSION "missed|places without a way back|warning")
+    FAIL_REGULAR_EXPRESSION "missed|places without a way back|warning|repeat")
   # The viewer draws an island with the game's own sprites; it must keep up with their start-up.
   add_test(NAME island_view COMMAND levelview ${ZEM_DATA_DIR} ${ZEM_DATA_DIR}/lvl1.dat
     ${CMAKE_BINARY_DIR}/island_view_check --view 10 10)

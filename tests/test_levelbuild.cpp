@@ -15,6 +15,7 @@
 #include "game/hero.h"
 #include "game/level.h"
 #include "game/pickups.h"
+#include "checks.h"
 #include "island.h"
 #include "reach.h"
 
@@ -359,8 +360,8 @@ TEST(LevelCompiler, BlockGroupsSpawnBackIntoTheDrawnBlocks) {
             }
     }
     EXPECT_EQ(Blocks[3].active, 0);
-    EXPECT_EQ(KindOf(Blocks[0].cells[0]), "solid-tlrb");
-    EXPECT_EQ(KindOf(Blocks[1].cells[0]), "solid-tlb");  // tiled as a shape of its own
+    EXPECT_EQ(KindOf(Blocks[0].cells[0]), "plate-tlrb");
+    EXPECT_EQ(KindOf(Blocks[1].cells[0]), "plate-tlb");  // tiled as a shape of its own, in plates
     // the rest of the map is untouched, the block's old places and stores empty
     for (int i = 0; i < GRID * GRID; ++i)
         ASSERT_EQ(LevelMap[i], expected[static_cast<size_t>(i)]) << "column " << i % GRID << ", row " << i / GRID;
@@ -515,6 +516,149 @@ TEST(LevelReach, FindsBlocksThatComeDownIntoTheGround) {
         EXPECT_EQ(sinking[0].y, 100 * 16);  // the floor's top
         EXPECT_GE(sinking[0].x / 16, 20);
         EXPECT_LE(sinking[0].x / 16, 23);
+    }
+}
+
+// ---- design checks
+
+namespace {
+
+// Solid ground in the last two rows across the width and the hero on it at the left.
+Source Grounded() {
+    Source s;
+    for (int r = GRID - 2; r < GRID; ++r) s.rows[static_cast<size_t>(r)] = std::string(GRID, '#');
+    s.Draw(4, GRID - 3, {"@"});
+    return s;
+}
+
+std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& part) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+TEST(LevelChecks, TheLastTwoRowsAreSolidGroundAndNoBlockTravelsIntoThem) {
+    EXPECT_TRUE(MapWarnings(MustCompile(Grounded())).empty());
+
+    Source pit = Grounded();
+    pit.Draw(50, GRID - 2, {"...", "..."});  // a pit to the map's edge, under the HUD
+    EXPECT_EQ(MapWarnings(MustCompile(pit)),
+              (std::vector<std::string>{"row 126 is not solid ground under the HUD (columns 50-52)",
+                                        "row 127 is not solid ground under the HUD (columns 50-52)"}));
+
+    Source halves = Grounded();
+    halves.Draw(90, GRID - 2, {"_"});  // a half cell is no ground to stand on down there
+    EXPECT_EQ(Matching(MapWarnings(MustCompile(halves)), "row 126"),
+              (std::vector<std::string>{"row 126 is not solid ground under the HUD (columns 90-90)"}));
+
+    // a one-row lift from row 121: four cells down stops on row 125, five reach row 126
+    for (const auto& [line, warned] : {std::pair{"block L lift down 1 4", false}, std::pair{"block L lift down 1 5", true},
+                                       std::pair{"block L lift up 1 5", false}}) {
+        SCOPED_TRACE(line);
+        Source s = Grounded();
+        s.header.push_back(line);
+        s.Draw(20, 121, {"LLLL"});
+        EXPECT_EQ(Matching(MapWarnings(MustCompile(s)), "block"),
+                  warned ? std::vector<std::string>{"block 'lift' travels into the last two rows"} : std::vector<std::string>{});
+    }
+}
+
+// A block shows tiles of its own; the same tile in the static map makes it look like a ledge.
+TEST(LevelChecks, BlockTilesThatTheMapAlsoShowsAreWarnedOf) {
+    Source s = Grounded();
+    s.header.push_back("block L ferry right 1 4");
+    s.Draw(20, 100, {"LLLL"});
+    const Island clean = MustCompile(s);
+    EXPECT_TRUE(Matching(MapWarnings(clean), "block").empty());
+
+    const BlockPlan& b = clean.blocks[0];
+    const uint16_t end = Cell(clean.cells, b.storeCol, b.storeRow);  // the block's left end
+    s.header.push_back("tile x " + std::to_string(end));
+    s.Draw(60, 110, {"x"});
+    const std::vector<std::string> w = Matching(MapWarnings(MustCompile(s)), "block");
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_NE(w[0].find("tile " + std::to_string(end) + ", which the map also shows at column 60, row 110"), std::string::npos)
+        << w[0];
+}
+
+TEST(LevelChecks, ScreenSizedStretchesLaidOutAlikeAreWarnedOf) {
+    // a room of ledges, a ladder and a half wall, irregular enough to be unique
+    const std::initializer_list<const char*> room = {
+        "#....................",
+        "#..###.......H.......",
+        "#............H....##.",
+        "#......__....H.......",
+        "#............H.......",
+        "#..]....###########..",
+        "#..].................",
+        "#..].....o...........",
+        "#..###########....###",
+        "#....................",
+        "#.......##...........",
+    };
+    Source once = Grounded();
+    once.Draw(10, 20, room);
+    EXPECT_TRUE(RepeatedStretches(MustCompile(once)).empty());
+
+    Source twice = once;
+    twice.Draw(70, 90, room);
+    const std::vector<std::string> w = RepeatedStretches(MustCompile(twice));
+    // one line for the copy: the stretch of it that shows most, named with its twin
+    EXPECT_EQ(w, std::vector<std::string>{"the 20 x 11 cells from column 10, row 19 are laid out as those from column 70, row 89"});
+
+    // open sky, flat ground and a lone ledge repeat freely
+    Source flat = Grounded();
+    for (int r = 100; r < GRID; ++r) flat.rows[static_cast<size_t>(r)] = std::string(GRID, '#');
+    flat.Draw(4, 99, {"@"});
+    flat.Draw(30, 50, {"#####"}).Draw(60, 80, {"#####"});
+    EXPECT_EQ(RepeatedStretches(MustCompile(flat)), std::vector<std::string>{});
+}
+
+// Every coin lies in sight of a place the hero gets to: on screen and not behind rock.
+TEST(LevelChecks, CoinsInSightOfNoPlaceTheHeroGetsToAreWarnedOf) {
+    Source s = Grounded();
+    s.Draw(30, 125, {"o"});        // on the way
+    s.Draw(40, 118, {"o"});        // far out of reach above the floor, but in sight
+    s.Draw(60, 118, {"#######",    // a sealed room on the floor that the hero cannot get over
+                     "#.....#",
+                     "#.....#",
+                     "#.....#",
+                     "#..o..#",
+                     "#.....#",
+                     "#.....#",
+                     "#######"});
+    s.Draw(60, 110, {"#", "#", "#", "#", "#", "#", "#", "#"});
+    s.Draw(100, 125, {"o"});       // beyond the room: out of sight of every place
+    SpawnCells(MustCompile(s).cells);
+    const std::vector<CoinPlace> coins = SpawnedCoins();
+    ASSERT_EQ(coins.size(), 4u);
+    const ReachResult reach = CheckReach();
+    EXPECT_EQ(HiddenCoinWarnings(coins, reach.found),
+              (std::vector<std::string>{"the coin at column 63, row 122 is in sight of no place the hero gets to",
+                                        "the coin at column 100, row 125 is in sight of no place the hero gets to"}));
+}
+
+// Standing still at the start for five seconds costs no life: no creature gets there by then.
+TEST(LevelChecks, CreaturesThatReachAStandingHeroAtTheStartAreWarnedOf) {
+    struct Case {
+        const char* picture;  // from column 2 on the floor row; the hero stands in column 4
+        size_t warnings;
+    };
+    for (const Case& c : {Case{"#.@......W...#", 1}, Case{"#.@.....#..W.#", 0}, Case{"#.@.......#..........s#", 0},
+                          Case{"#.@....s.....#", 1}}) {
+        SCOPED_TRACE(c.picture);
+        Source s = Grounded();
+        s.rows[GRID - 3][4] = '.';
+        s.Draw(2, GRID - 3, {c.picture});
+        SpawnCells(MustCompile(s).cells);
+        const std::vector<std::string> w = StartWarnings();
+        ASSERT_EQ(w.size(), c.warnings);
+        if (!w.empty()) {
+            EXPECT_NE(w[0].find("reaches the hero standing at the start on tick "), std::string::npos) << w[0];
+        }
     }
 }
 

@@ -4,4 +4,4 @@
 constexpr const char* MakerLine = "BY ZEM'S LOOT TEAM";
 constexpr const char* DatesLine = "DURING 2026";
 constexpr const char* CoderName = "THE LOOT CREW";
-constexpr const char* ArtCredit = "OUR ARTBUILD";
+constexpr const char* ArtCredit = "THE LOOT CREW";

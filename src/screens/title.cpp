@@ -24,7 +24,7 @@ constexpr int kLeaving = 0, kEscape = 1, kUp = 0, kDown = 2, kSelect = 4;
 
 const char* const MenuEntries[5] = {"START GAME", "HOW TO PLAY", "OPTIONS", "CREDITS", "EXIT"};
 // Short enough to stay clear of the maker's line at the right.
-const char* const TickerLines[] = {"CODED BY THE LOOT CREW", "PICTURES BY OUR ARTBUILD", "*"};
+const char* const TickerLines[] = {"CODED BY THE LOOT CREW", "PICTURES BY THE LOOT CREW", "*"};
 
 void CarryOut() {
     switch (TitleSelection) {

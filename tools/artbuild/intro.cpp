@@ -93,6 +93,23 @@ Pixmap SceneBack(const Palette& pal, int w, int h) {
     return p;
 }
 
+// A hollow in the island's underside: a dark cave mouth at (cx, cy) with a floor of gold, so that
+// the slice of the scene the band shows at the low end of the swing holds treasure, not bare earth.
+void Hoard(Pixmap& p, const Palette& pal, const Pixmap& coin, float cx, float cy) {
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const float dx = (float(x) - cx) / 40.f, dy = (float(y) - cy) / 22.f;
+            const float d = dx * dx + dy * dy;
+            if (d < 1.f && p.Get(x, y) != 0) p.Set(x, y, d > 0.8f ? pal.At("bearth", 1) : pal.At("bcave", 1 + y % 2));
+        }
+    for (int i = 0; i < 9; ++i)  // a heap of gold on the cave floor
+        ShadedEllipse(p, pal, "gold", cx - 28.f + float(i) * 7.f, cy + 14.f - float(4 - std::abs(i - 4)) * 2.f, 5.f, 3.f, 2, 7);
+    p.Blit(coin, int(cx) - 30, int(cy) - 8);
+    p.Blit(coin, int(cx) + 14, int(cy) - 12);
+    p.Blit(coin, int(cx) - 8, int(cy) - 2);
+    for (int i = 0; i < 5; ++i) p.Set(int(cx) - 20 + i * 10, int(cy) - 14 + (i % 2) * 3, 15);  // glints
+}
+
 void Centre(Pixmap& dst, const Pixmap& src, int cy) { dst.Blit(src, (dst.w - src.w) / 2, cy - src.h / 2); }
 
 }  // namespace
@@ -118,12 +135,13 @@ std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::
     Centre(bot1, MakeBigText(pal, glyphPath, "FIVE ISLANDS AWAIT", 2, "cyan"), 28);
     out.push_back(bot1);
     // 4 and 5 bob through the band between the banners (rows 80 to 143), their tops swinging from
-    // row 30 to row 130: each is a full scene tall enough to cover the band from the top of the
-    // swing down, with something in every slice of it, and the island's underside below.
+    // row 30 to row 130, and linger at both ends of the swing: coins and flyers along the top
+    // edge, the figures on the grass, and a hoard in a hollow of the island's underside.
     // 4: Zem on a little island of gold, coins arching over it
     const int w = 170, h = 114, top = 48;  // the second is drawn 170 pixels after the first: they meet
     Pixmap left = SceneBack(pal, w, h);
     left.Blit(Ground(pal, w, h, top), 0, 0);
+    Hoard(left, pal, coin, 85.f, 80.f);
     left.Blit(Scale(hero, 2, 2), 22, top - 36);
     for (int i = 0; i < 5; ++i) left.Blit(coin, 66 + i * 19, 4 + std::abs(i - 2) * 6);
     for (int i = 0; i < 4; ++i) left.Blit(coin, 70 + i * 23, top - 16 + (i % 2));
@@ -131,6 +149,9 @@ std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::
     // 5: the creatures in his way: the boar on the island, flyers above, a snail at its feet
     Pixmap right = SceneBack(pal, w, h);
     right.Blit(Ground(pal, w, h, top), 0, 0);
+    Hoard(right, pal, coin, 85.f, 80.f);
+    auto beetle = art.find("beetle0");
+    if (beetle != art.end()) right.Blit(Scale(beetle->second, 2, 2), 100, 76);
     right.Blit(Scale(boar, 2, 2), 10, top - 38);
     right.Blit(flyer, 112, 3);
     right.Blit(FlipX(flyer), 140, 20);

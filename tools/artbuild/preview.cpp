@@ -287,9 +287,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) {
             static const char* decor[5][5] = {
                 {"plant-1", "plant-3", "plant-0", "plant-4", "sign"},
-                {"crystal-cyan", "stalagmite", "crystal-purple", "skull", "torch"},
+                {"crystal-cyan", "stalagmite", "crystal-purple", "urn", "torch"},
                 {"torch", "banner-red", "chain", "torch", "banner-blue"},
-                {"vine-0", "plant-5", "skull", "column-1", "plant-3"},
+                {"vine-0", "plant-5", "urn", "column-1", "plant-3"},
                 {"goldpile", "chest", "goblet", "gem-red", "candle"}};
             static const int cols[5] = {8, 9, 10, 11, 19};
             int row = cols[i] == 19 ? 9 : 8;

@@ -264,6 +264,32 @@ void BackWall(Pixmap& p, const Palette& pal, const Theme& th, int seed) {
         for (int x = 0; x < 16; ++x) p.Set(x, y, Texel(pal, t, th.back, x, y, seed, true));
 }
 
+// A moving block's plate: a riveted steel girder with a gold-and-black trim, like nothing else
+// in any theme, so that what moves reads at once. Each row of a block is a girder of its own;
+// the open ends get an end cap.
+void Plate(Pixmap& p, const Palette& pal, const Edges& e) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            int c = pal.At("stone", y < 3 ? 6 : y < 11 ? 5 : 4);
+            if (y == 0 || y == 15) c = pal.At("grey", 0);
+            else if (y == 1) c = pal.At("stone", 7);
+            else if (y == 13 || y == 14) c = ((x + y) / 2) % 2 == 0 ? pal.At("gold", 6) : pal.At("grey", 1);
+            else if (y == 12) c = pal.At("stone", 2);
+            p.Set(x, y, c);
+        }
+    for (int x : {3, 12}) {  // two rivets a cell, lit from the upper left
+        p.Set(x, 5, pal.At("stone", 7));
+        p.Set(x + 1, 5, pal.At("stone", 6));
+        p.Set(x, 6, pal.At("stone", 6));
+        p.Set(x + 1, 6, pal.At("stone", 2));
+    }
+    for (int y = 3; y < 11; ++y) p.Set(8, y, pal.At("stone", 3));  // the joint between girder cells
+    if (e.left)
+        for (int y = 0; y < 16; ++y) p.Set(0, y, pal.At("grey", 0)), p.Set(1, y, y > 0 && y < 15 ? pal.At("stone", 7) : pal.At("grey", 0));
+    if (e.right)
+        for (int y = 0; y < 16; ++y) p.Set(15, y, pal.At("grey", 0)), p.Set(14, y, y > 0 && y < 15 ? pal.At("stone", 3) : pal.At("grey", 0));
+}
+
 // --- decorations -------------------------------------------------------------------------
 
 void Plant(Pixmap& p, const Palette& pal, int variant) {
@@ -289,9 +315,15 @@ void Plant(Pixmap& p, const Palette& pal, int variant) {
             }
             break;
         }
-        case 3:  // bush
-            ShadedEllipse(p, pal, "leaf", 8.f, 12.f, 6.5f, 4.f, 1, 7);
-            for (int i = 0; i < 4; ++i) p.Set(4 + i * 3, 10 + (i % 2) * 3, pal.At("leaf", 7));
+        case 3:  // a leafy bush on twigs, with berries: a plant, not a blob
+            Line(p, 8, 15, 8, 10, pal.At("wood", 3));
+            Line(p, 8, 13, 5, 10, pal.At("wood", 3));
+            Line(p, 8, 13, 11, 9, pal.At("wood", 3));
+            for (int i = 0; i < 5; ++i) {
+                const float x = 3.5f + float(i) * 2.3f, y = 6.5f + float((i * 3) % 4);
+                ShadedEllipse(p, pal, "leaf", x, y, 2.4f, 2.f, 3, 7);
+            }
+            p.Set(5, 8, pal.At("red", 6)), p.Set(10, 6, pal.At("red", 6)), p.Set(12, 9, pal.At("red", 6));
             break;
         case 4:  // mushroom pair
             ShadedEllipse(p, pal, "red", 6.f, 9.f, 5.f, 3.5f, 2, 7);
@@ -338,6 +370,15 @@ void Spike(Pixmap& p, const Palette& pal, bool hanging) {
     float base = hanging ? -1.f : 16.f, dir = hanging ? 1.f : -1.f;
     ShadedPolygon(p, pal, "rock", {{2.f, base}, {13.f, base}, {8.f, base + dir * 14.f}}, 2, 6);
     ShadedPolygon(p, pal, "rock", {{10.f, base}, {16.f, base}, {13.f, base + dir * 8.f}}, 1, 5);
+    p = Outline(p, pal.At("rock", 0));
+}
+
+// A stalagmite worn round: a lumpy mound of rock with a wet shine, no point to it.
+void Mound(Pixmap& p, const Palette& pal) {
+    ShadedEllipse(p, pal, "rock", 8.f, 13.f, 6.5f, 4.f, 2, 6);
+    ShadedEllipse(p, pal, "rock", 7.f, 9.5f, 3.5f, 3.f, 2, 7);
+    ShadedEllipse(p, pal, "rock", 11.f, 11.f, 2.5f, 2.f, 2, 6);
+    p.Set(6, 8, pal.At("cyan", 6));
     p = Outline(p, pal.At("rock", 0));
 }
 
@@ -446,12 +487,14 @@ void Column(Pixmap& p, const Palette& pal, const std::string& ramp, int piece) {
             for (int x = 1; x < 15; ++x) p.Set(x, y, pal.At(ramp, y == 3 || x == 1 || x == 14 ? 0 : 4 - y));
 }
 
-void Skull(Pixmap& p, const Palette& pal) {
-    ShadedEllipse(p, pal, "sand", 8.f, 9.f, 5.f, 4.5f, 3, 7);
-    p.Fill(5, 12, 6, 3, pal.At("sand", 5));
-    FillEllipse(p, 6.f, 9.f, 1.4f, 1.6f, pal.At("grey", 0));
-    FillEllipse(p, 10.f, 9.f, 1.4f, 1.6f, pal.At("grey", 0));
-    p.Set(6, 14, 0), p.Set(8, 14, 0);
+// An old clay urn with a painted band: something left behind, harmless.
+void Urn(Pixmap& p, const Palette& pal) {
+    ShadedEllipse(p, pal, "brick", 8.f, 10.5f, 5.f, 4.5f, 2, 6);
+    p.Fill(6, 4, 4, 3, pal.At("brick", 4));
+    p.Fill(5, 3, 6, 1, pal.At("brick", 6));
+    for (int x = 4; x <= 12; ++x) p.Set(x, 10, pal.At("gold", 6));
+    for (int x = 5; x <= 11; x += 2) p.Set(x, 11, pal.At("gold", 4));
+    p.Set(5, 8, pal.At("brick", 7));
     p = Outline(p, pal.At("grey", 0));
 }
 
@@ -601,6 +644,8 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
                 SolidRegion(p, pal, th, 8, 0, 16, 16, e, seed);
             } else if (base == "back") {
                 BackWall(p, pal, th, seed);
+            } else if (base == "plate") {
+                Plate(p, pal, e);
             } else if (base == "window") {
                 Window(p, pal, th, seed);
             } else if (base == "plant") {
@@ -610,7 +655,7 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
             } else if (base == "icicle") {
                 Crystal(p, pal, opts.empty() ? "cyan" : opts, true);
             } else if (base == "stalagmite") {
-                Spike(p, pal, false);
+                Mound(p, pal);
             } else if (base == "stalactite") {
                 Spike(p, pal, true);
             } else if (base == "torch") {
@@ -627,8 +672,8 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
                 Canopy(p, pal, atoi(opts.c_str()));
             } else if (base == "column") {
                 Column(p, pal, th.back, atoi(opts.c_str()));
-            } else if (base == "skull") {
-                Skull(p, pal);
+            } else if (base == "urn") {
+                Urn(p, pal);
             } else if (base == "goldpile") {
                 GoldPile(p, pal, seed);
             } else if (base == "chest") {

@@ -460,6 +460,14 @@ void Compiler::PlaceBlocks(std::vector<uint16_t>& cells) {
             Error(b.line, 0, reason);
             continue;
         }
+        // Then the theme's plates for the same sides where it has them: blocks look like nothing
+        // that stays put.
+        for (uint16_t& v : own) {
+            const TileEntry* e = v != 0 ? tiles_.Find(v) : nullptr;
+            if (e == nullptr) continue;
+            const std::vector<uint16_t> plates = tiles_.Shaped(theme_, "plate", e->sides);
+            if (!plates.empty()) v = plates[0];
+        }
 
         // A store for those tiles: the first area, from the top-left, that is empty in the design.
         for (int r = minR; r <= minR + 1; ++r)

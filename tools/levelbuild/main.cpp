@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "island.h"
 #include "reach.h"
 
@@ -62,10 +63,17 @@ int main(int argc, char** argv) {
                 std::printf("    block %-12s %dx%d at column %d, row %d: %s, %d px a tick, %d ticks each way\n",
                             b.name.c_str(), b.width, b.height, b.col, b.row, levels::DirectionNames[b.dir],
                             b.speed, 16 * b.time);
+            std::vector<std::string> warnings = levels::MapWarnings(island);
             levels::SpawnCells(island.cells);
+            for (const std::string& w : levels::StartWarnings()) warnings.push_back(w);
+            levels::SpawnCells(island.cells);
+            const std::vector<levels::CoinPlace> coins = levels::SpawnedCoins();
             const std::vector<levels::SinkingBlock> sinking = levels::SinkingBlocks();
-            for (const std::string& line : levels::ReachReport(levels::CheckReach(), sinking))
-                std::printf("%s\n", line.c_str());
+            const levels::ReachResult reach = levels::CheckReach();
+            for (const std::string& line : levels::ReachReport(reach, sinking)) std::printf("%s\n", line.c_str());
+            for (const std::string& w : levels::HiddenCoinWarnings(coins, reach.found)) warnings.push_back(w);
+            for (const std::string& w : warnings) std::printf("  warning    %s\n", w.c_str());
+            for (const std::string& w : levels::RepeatedStretches(island)) std::printf("  repeat     %s\n", w.c_str());
         }
         return status;
     }

@@ -22,6 +22,7 @@ struct ReachResult {
     std::vector<int32_t> missed;     // indices into the pick-up table never touched
     std::vector<ReachPlace> traps;   // places reached from the start but with no way back to it
     int32_t places = 0;              // places explored
+    std::vector<ReachPlace> found;   // every place found: standing, riding or on a ladder
 };
 
 // Loads compiled cells into the level map and spawns them with the game's SpawnObjects, after

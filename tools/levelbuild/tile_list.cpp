@@ -7,7 +7,8 @@
 namespace levels {
 
 bool IsShapedBase(const std::string& base) {
-    return base == "solid" || base == "low" || base == "up" || base == "lefthalf" || base == "righthalf";
+    return base == "solid" || base == "low" || base == "up" || base == "lefthalf" || base == "righthalf" ||
+           base == "plate";
 }
 
 namespace {

@@ -29,7 +29,13 @@ target_link_options(zemsloot PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[ccall]
   --preload-file ${ZEM_WEB_DATA}@/)
 
+# The digests the page checks every file against before it starts the program.
+add_custom_command(TARGET zemsloot POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ZEM_WEB_OUT} -DDATA_DIR=${ZEM_WEB_DATA}
+    -DOUT=${ZEM_WEB_OUT}/zemsloot-digests.json -P ${CMAKE_SOURCE_DIR}/cmake/web/digests.cmake
+  VERBATIM)
+
 # The page and its scripts, copied beside the program.
-foreach(page index.html zemsloot-page.js zemsloot-audio.js)
+foreach(page index.html zemsloot-page.js zemsloot-audio.js zemsloot-check.js)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${ZEM_WEB_OUT}/${page} COPYONLY)
 endforeach()

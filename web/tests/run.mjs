@@ -10,6 +10,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 import { goldenTests } from './golden.mjs';
 import { smokeTest } from './smoke.mjs';
+import { damageTest } from './damage.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const options = {
@@ -30,7 +31,8 @@ for (let i = 0; i < argv.length; i += 2) {
 }
 options.out ??= path.join(options.build, 'web-tests');
 
-const WEB_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot.data', 'zemsloot-page.js', 'zemsloot-audio.js'];
+const WEB_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot.data', 'zemsloot-page.js', 'zemsloot-audio.js',
+  'zemsloot-check.js', 'zemsloot-digests.json'];
 
 function sizes() {
   const rows = [];
@@ -70,6 +72,7 @@ async function main() {
       const smoke = await smokeTest({ browser, url: server.url });
       results.push(...smoke.results);
       figures = smoke.figures;
+      results.push(...await damageTest({ browser, url: server.url, web: options.web }));
     }
   } finally {
     await browser.close();
@@ -79,7 +82,8 @@ async function main() {
   // What a player downloads, gzipped as a web server sends it: the program (page, scripts and
   // WebAssembly) and the game's data.
   const gz = (names) => files.filter((f) => names.includes(f.name)).reduce((t, f) => t + f.gzip, 0);
-  const program = gz(['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js']);
+  const program = gz(['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js',
+    'zemsloot-check.js', 'zemsloot-digests.json']);
   const data = gz(['zemsloot.data']);
   results.push({ name: 'size of the program', ok: program <= 150 * 1024, detail: `${kb(program)} gzipped, at most 150 KiB` });
   results.push({ name: 'size of the data', ok: data <= 1024 * 1024, detail: `${kb(data)} gzipped, at most 1 MiB` });

@@ -1,5 +1,6 @@
-# The installed game: the program in bin/, its data in share/zemsloot/, a menu entry, icons and
-# the metainfo software centres read; a Debian package of it through CPack.
+# The installed game: the program in games/, its data in share/zemsloot/, a menu entry, icons,
+# the metainfo software centres read, a manual page, the copyright and changelog; a Debian
+# package of it through CPack, which lintian accepts.
 #
 # The program finds the installed data from its own folder, so the tree works under any prefix:
 # a package's /usr, the default /usr/local, or a test's temporary folder.
@@ -8,9 +9,12 @@ set(ZEM_GAME_FOLDER zemsloot)
 # Names the menu entry, the metainfo and the icon; made from the homepage (see assets/install).
 set(ZEM_APP_ID org.example.zemsloot)
 set(ZEM_INSTALL_ASSETS ${CMAKE_SOURCE_DIR}/assets/install)
+# Debian keeps games in games/ beside bin/ (/usr/games, /usr/local/games, both on the path).
+set(ZEM_INSTALL_PROGRAMDIR games CACHE STRING "Where the program is installed, below the prefix")
+set(ZEM_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${ZEM_GAME_FOLDER})
 
 file(RELATIVE_PATH ZEM_DATA_FROM_BINDIR
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${ZEM_GAME_FOLDER})
+  ${CMAKE_INSTALL_PREFIX}/${ZEM_INSTALL_PROGRAMDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${ZEM_GAME_FOLDER})
 set_property(SOURCE src/shell/launch.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   ZEM_VERSION="${PROJECT_VERSION}" ZEM_DATA_FROM_BINDIR="${ZEM_DATA_FROM_BINDIR}")
 if(ZEM_TESTS AND TARGET zem_tests)
@@ -49,9 +53,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(screenshots ALL DEPENDS ${ZEM_SCREENSHOTS})
 
+# The manual page and the changelog, compressed as Debian wants them (best, no time stamp).
+set(ZEM_GZIPPED ${CMAKE_BINARY_DIR}/gzipped)
+add_custom_command(
+  OUTPUT ${ZEM_GZIPPED}/zemsloot.6.gz ${ZEM_GZIPPED}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEM_GZIPPED}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZEM_INSTALL_ASSETS}/zemsloot.6 ${ZEM_INSTALL_ASSETS}/changelog
+    ${ZEM_GZIPPED}
+  COMMAND gzip -9nf ${ZEM_GZIPPED}/zemsloot.6 ${ZEM_GZIPPED}/changelog
+  DEPENDS ${ZEM_INSTALL_ASSETS}/zemsloot.6 ${ZEM_INSTALL_ASSETS}/changelog
+  COMMENT "Compressing the manual page and the changelog"
+  VERBATIM)
+add_custom_target(gzipped_docs ALL DEPENDS ${ZEM_GZIPPED}/zemsloot.6.gz ${ZEM_GZIPPED}/changelog.gz)
+
 if(TARGET zemsloot)
-  install(TARGETS zemsloot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS zemsloot RUNTIME DESTINATION ${ZEM_INSTALL_PROGRAMDIR})
 endif()
+install(FILES ${ZEM_GZIPPED}/zemsloot.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${ZEM_INSTALL_ASSETS}/copyright ${ZEM_GZIPPED}/changelog.gz DESTINATION ${ZEM_DOC_DIR})
 install(DIRECTORY ${ZEM_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${ZEM_GAME_FOLDER}
   FILES_MATCHING PATTERN "*.mpl" PATTERN "*.mss" PATTERN "*.bmp" PATTERN "*.wav"
   PATTERN "*.mod" PATTERN "lvl*.dat")
@@ -64,8 +83,7 @@ foreach(size ${ZEM_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME ${ZEM_APP_ID}.png)
 endforeach()
-install(FILES README.md ${ZEM_SCREENSHOTS}
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${ZEM_GAME_FOLDER})
+install(FILES README.md ${ZEM_SCREENSHOTS} DESTINATION ${ZEM_DOC_DIR})
 
 if(ZEM_TESTS)
   # Debian's own validators on the menu entry and the metainfo (appstream, desktop-file-utils).
@@ -86,6 +104,13 @@ if(ZEM_TESTS)
     add_test(NAME installed_game_starts
       COMMAND ${CMAKE_SOURCE_DIR}/tests/install_check.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
         ${PROJECT_VERSION} ${ZEM_APP_ID} ${ZEM_ICON_SIZES})
+    # The Debian package through lintian: no error and no warning (skipped without lintian).
+    # Only a Release build is what players get, with its hardening.
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+      add_test(NAME package_is_lintian_clean
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/lintian_check.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR})
+      set_tests_properties(package_is_lintian_clean PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
   endif()
 endif()
 

@@ -5,7 +5,7 @@ if(SDL2_FOUND)
     -Wl,--start-group zem_platform_sdl zem_platform_common -Wl,--end-group SDL2::SDL2)
 
   if(ZEM_TESTS)
-    add_executable(sdl_tests tests/sdl/test_sdl_backend.cpp)
+    add_executable(sdl_tests tests/sdl/test_sdl_backend.cpp tests/sdl/test_sdl_exit.cpp)
     target_link_libraries(sdl_tests PRIVATE
       -Wl,--start-group zem_platform_sdl zem_platform_common -Wl,--end-group SDL2::SDL2
       GTest::gtest GTest::gtest_main)

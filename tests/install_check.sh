@@ -13,7 +13,8 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
-for f in bin/zemsloot share/zemsloot/gfx/game.mss share/zemsloot/lvl5.dat \
+for f in games/zemsloot share/zemsloot/gfx/game.mss share/zemsloot/lvl5.dat \
+    share/man/man6/zemsloot.6.gz share/doc/zemsloot/copyright share/doc/zemsloot/changelog.gz \
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     share/doc/zemsloot/island.png; do
     [ -f "$prefix/$f" ] || fail "$f was not installed"
@@ -28,7 +29,7 @@ for size in "$@"; do
     [ "$w" -eq "$size" ] && [ "$h" -eq "$size" ] || fail "the $size icon is $w x $h"
 done
 
-game=$prefix/bin/zemsloot
+game=$prefix/games/zemsloot
 [ "$("$game" --version)" = "Zem's Loot $version" ] || fail "--version says $("$game" --version)"
 status=0
 "$game" --no-such-option 2>/dev/null || status=$?

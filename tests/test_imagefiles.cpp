@@ -99,26 +99,71 @@ Bytes PaletteWithText(const std::string& text, bool closed) {
 }
 
 TEST_F(ImageFilesTest, PaletteColoursFollowTheHeaderText) {
-    // Three bytes of text: 0x1A at 3, colour 0 at offsets 6 to 8. Without 0x1A in the first 64
-    // bytes, byte 64 counts as the separator and the reserved field is at 65.
-    const Bytes shortText = PaletteWithText("MPL", true);
-    EXPECT_EQ(shortText[6], 0);
-    EXPECT_EQ(shortText[8], 255);
-    const Bytes noEnd = PaletteWithText(std::string(64, 'x') + "?", false);
-    for (const Bytes& file : {shortText, noEnd}) {
+    // Three bytes of text: 0x1A at 3, colour 0 at offsets 6 to 8.
+    const Bytes file = PaletteWithText("MPL", true);
+    EXPECT_EQ(file[6], 0);
+    EXPECT_EQ(file[8], 255);
+    MemoryBlock block;
+    block.data = file.data();
+    block.size = static_cast<uint32_t>(file.size());
+    LoadPaletteFile(reinterpret_cast<const char*>(&block));
+    EXPECT_TRUE(Errors().empty()) << LastProblem();
+    for (int i : {0, 1, 128, 255}) {
+        EXPECT_EQ(WorkingPalette[i].red, 255 - i);
+        EXPECT_EQ(WorkingPalette[i].green, i ^ 0x55);
+        EXPECT_EQ(WorkingPalette[i].blue, i);
+        EXPECT_EQ(WorkingPalette[i].flags, 4);
+    }
+}
+
+TEST_F(ImageFilesTest, AFileOfAnotherKindIsNoPaletteOrSheet) {
+    // Text closed by 0x1A within the first 64 bytes is what makes a file one of ours; a WAV's
+    // header is not text, and a file that says nothing more is not either.
+    Bytes wave = {'R', 'I', 'F', 'F', 0x24, 0x08, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                  0x1A, 0, 0, 0};
+    wave.resize(wave.size() + 768, 7);
+    const Bytes cases[] = {
+        PaletteWithText(std::string(64, 'x'), false),  // no 0x1A in the first 64 bytes
+        wave,
+        PaletteWithText("Zem\x01", true),               // a control byte in the text
+    };
+    for (const Bytes& file : cases) {
         MemoryBlock block;
         block.data = file.data();
         block.size = static_cast<uint32_t>(file.size());
+        WorkingPalette[1] = {1, 2, 3, 4};
+        Errors().clear();
         LoadPaletteFile(reinterpret_cast<const char*>(&block));
-        EXPECT_TRUE(Errors().empty()) << LastProblem();
-        for (int i : {0, 1, 128, 255}) {
-            EXPECT_EQ(WorkingPalette[i].red, 255 - i);
-            EXPECT_EQ(WorkingPalette[i].green, i ^ 0x55);
-            EXPECT_EQ(WorkingPalette[i].blue, i);
-            EXPECT_EQ(WorkingPalette[i].flags, 4);
-        }
-        WorkingPalette[1] = {};
+        EXPECT_EQ(LastProblem(), "is not a palette file (no header text)");
+        EXPECT_EQ(WorkingPalette[1].red, 1);  // left as it was
+        Errors().clear();
+        EXPECT_EQ(LoadSpriteSheet(reinterpret_cast<const char*>(&block), 7), SheetSpriteCount);
+        EXPECT_EQ(LastProblem(), "is not a sprite sheet (no header text)");
     }
+}
+
+TEST_F(ImageFilesTest, BytesPastThePaletteOrTheLastSpriteAreDamage) {
+    Bytes palette = PaletteWithText("MPL", true);
+    palette.push_back(0);
+    MemoryBlock block;
+    block.data = palette.data();
+    block.size = static_cast<uint32_t>(palette.size());
+    LoadPaletteFile(reinterpret_cast<const char*>(&block));
+    EXPECT_EQ(LastProblem(), "has 1 bytes after its 256 colours");
+
+    // A sheet whose count lost a sprite: the sprite's bytes are left over.
+    SheetImage a{2, 1, {1, 2}};
+    Bytes sheet = EncodeSpriteSheet({a, a}, "s");
+    const size_t countAt = imagecodec::DataOffset(sheet.data(), sheet.size());
+    sheet[countAt] = 1;
+    block.data = sheet.data();
+    block.size = static_cast<uint32_t>(sheet.size());
+    Errors().clear();
+    const uint16_t before = SheetSpriteCount;
+    LoadSpriteSheet(reinterpret_cast<const char*>(&block), 7);
+    EXPECT_EQ(SheetSpriteCount, before + 1);
+    EXPECT_EQ(LastProblem().rfind("has ", 0), 0u) << LastProblem();
+    EXPECT_NE(LastProblem().find("bytes after its 1 sprites"), std::string::npos) << LastProblem();
 }
 
 // Decodes one row with the shared decoder, with guard bytes after the row.
@@ -414,7 +459,7 @@ TEST_F(ImageFilesTest, DamagedSheetsAreReportedAndLoadNothingBad) {
         int loaded;  // sprites that stay loaded
     };
     const Case cases[] = {
-        {"empty", {}, "sprite count", 0},
+        {"empty", {}, "is not a sprite sheet (no header text)", 0},
         {"more sprites than the table", SheetHeader(1025) + Bytes(5000, 0x08), "room for", 0},
         {"more sprites than bytes", SheetHeader(40) + goodSprite, "more than its bytes", 0},
         {"too wide", SheetHeader(1) + Bytes{1, 4, 1, 0, 0x09}, "more than 1024", 0},

@@ -34,7 +34,7 @@ TEST(CommandLine, GoodArgumentsSayHowToStart) {
         {{"--window", "800x600"}, false, 800, 600, ""},
         {{"--window=1024x768"}, false, 1024, 768, ""},
         {{"--window", "320x240"}, false, 320, 240, ""},  // the smallest
-        {{"--window", "16384x16384"}, false, 16384, 16384, ""},
+        {{"--window", "7680x4320"}, false, 7680, 4320, ""},  // the largest: an 8K display
         {{"--data", "/some/where"}, false, 0, 0, "/some/where"},
         {{"--data=my data", "--window", "640x480"}, false, 640, 480, "my data"},
         {{"--data", "a", "--data", "b"}, false, 0, 0, "b"},  // the last one counts
@@ -58,9 +58,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWell) {
     for (const char* option : {"--fullscreen", "--window WIDTHxHEIGHT", "--data DIR", "--version"})
         EXPECT_NE(Help().find(option), std::string::npos) << option;
     EXPECT_NE(Help().find(InstalledDataFromExe), std::string::npos);
-    const LaunchRequest first = Parse({"--help", "--no-such-thing"});  // taken in order
-    EXPECT_EQ(first.exitStatus, 0);
-    EXPECT_EQ(first.message, Help());
+    EXPECT_NE(Help().find("at most 7680x4320"), std::string::npos);
 }
 
 TEST(CommandLine, BadArgumentsGiveOneLineThenTheUsageAndStatusTwo) {
@@ -83,7 +81,13 @@ TEST(CommandLine, BadArgumentsGiveOneLineThenTheUsageAndStatusTwo) {
         {{"--window", "9999999999x600"}, "--window 9999999999x600: not a size such as 960x720"},
         {{"--window=319x240"}, "--window 319x240: the smallest window is 320x240"},
         {{"--window", "640x0"}, "--window 640x0: the smallest window is 320x240"},
-        {{"--window", "16385x600"}, "--window 16385x600: the largest window is 16384x16384"},
+        {{"--window", "7681x600"}, "--window 7681x600: the largest window is 7680x4320"},
+        {{"--window", "800x4321"}, "--window 800x4321: the largest window is 7680x4320"},
+        {{"--window", "16384x16384"}, "--window 16384x16384: the largest window is 7680x4320"},
+        {{"--help", "--no-such-thing"}, "--help takes no other arguments"},
+        {{"--help", "--bogus"}, "--help takes no other arguments"},
+        {{"--version", "extra"}, "--version takes no other arguments"},
+        {{"--fullscreen", "--version"}, "--version takes no other arguments"},
         {{"--fullscreen", "--window", "800x600"}, "--fullscreen and --window exclude each other"},
         {{"--fullscreen=yes"}, "--fullscreen takes no value"},
         {{"--version=2"}, "--version takes no value"},

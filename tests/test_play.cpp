@@ -14,6 +14,7 @@
 #include "game/island.h"
 #include "game/pickups.h"
 #include "play_fixture.h"
+#include "shell/data_check.h"
 #include "video/display.h"
 #include "video/palette.h"
 
@@ -295,12 +296,12 @@ TEST(LevelFiles, AMissingOrDamagedIslandStopsTheProgramBeforeItsWindow) {
     const auto previous = std::filesystem::current_path(ec);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     EXPECT_EQ(ReportMissingDataFiles(), 0);
-    EXPECT_EQ(ReportDamagedLevelFiles(), 0);
+    EXPECT_EQ(ReportDamagedDataFiles(), 0);
 
     std::filesystem::remove(dir + "/lvl4.dat");
     WriteLevelFile(dir + "/lvl2.dat", std::vector<uint16_t>(MAP_CELLS * MAP_CELLS, 4));  // no hero
     EXPECT_EQ(ReportMissingDataFiles(), 1);
-    EXPECT_EQ(ReportDamagedLevelFiles(), 2);  // the missing one cannot be opened either
+    EXPECT_EQ(ReportDamagedDataFiles(), 2);  // the missing one cannot be opened either
     headless::Reset();
     EXPECT_EQ(ZemMain(), 1);
     EXPECT_EQ(headless::PresentedFrames(), 0u);

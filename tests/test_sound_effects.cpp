@@ -276,12 +276,32 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadWaveTest,
     ::testing::Values(
         BadWaveCase{"nodata.wav", {{"fmt ", FmtBody(11025, 8)}}, true, "has no data chunk", 0},
-        BadWaveCase{"empty.wav", {}, false, "has no data chunk", 0},
+        BadWaveCase{"empty.wav", {}, false, "is not a WAV file (no RIFF/WAVE header)", 0},
+        BadWaveCase{"noriff.wav", {{"data", {1, 2, 3}}}, false, "is not a WAV file (no RIFF/WAVE header)", 0},
         BadWaveCase{"header.wav", {}, true, "has no data chunk", 0},
         BadWaveCase{"hugeskip.wav", {{"LIST", {1, 2}, 0xFFFFFFF0}, {"data", {1}}}, true, "has no data chunk", 0},
         BadWaveCase{"halfhead.wav", {{"fmt ", FmtBody(11025, 8)}, {"da", {}}}, true, "has no data chunk", 0},
         BadWaveCase{"zero.wav", {{"data", {}}}, true, "has no sound data", 0},
-        BadWaveCase{"short.wav", {{"data", {1, 2, 3}, 1000}}, true, nullptr, 3}));
+        BadWaveCase{"short.wav", {{"data", {1, 2, 3}, 1000}}, true, nullptr, 3},
+        // Claims 4 GiB and holds three bytes: three frames, nothing reserved for the rest.
+        BadWaveCase{"claims4g.wav", {{"data", {1, 2, 3}, 0xFFFFFFFF}}, true, nullptr, 3},
+        BadWaveCase{"long.wav", {{"data", std::vector<uint8_t>((1u << 20) + 1, 128)}}, true,
+                    "holds more than 95 seconds of sound", 0}));
+
+TEST_F(SoundTest, OnlyARiffWaveIsAWave) {
+    // The RIFF tag with another form inside (an AVI's) is no WAV either.
+    std::vector<uint8_t> bytes = WaveBytes({{"data", {1, 2, 3}}});
+    std::memcpy(&bytes[8], "AVI ", 4);
+    std::vector<uint8_t> data;
+    MemoryBlock block;
+    block.data = bytes.data();
+    block.size = static_cast<uint32_t>(bytes.size());
+    EXPECT_STREQ(ReadEffectFile(reinterpret_cast<const char*>(&block), data),
+                 "is not a WAV file (no RIFF/WAVE header)");
+    std::memcpy(&bytes[8], "WAVE", 4);
+    EXPECT_EQ(ReadEffectFile(reinterpret_cast<const char*>(&block), data), nullptr);
+    EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3}));
+}
 
 TEST_F(SoundTest, WaveReadsFromAMemoryBlockToo) {
     const std::vector<uint8_t> bytes =

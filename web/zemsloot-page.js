@@ -291,7 +291,29 @@
     });
   }
 
-  zem.ready = Promise.all([load('zemsloot.wasm'), load('zemsloot.data')])
+  // Every file is checked against the build's digests before any of it runs.
+  async function loadChecked() {
+    if (typeof ZemCheck === 'undefined') {
+      throw new Error("Zem's Loot cannot start: zemsloot-check.js could not be loaded.");
+    }
+    const names = ['zemsloot-digests.json', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot.data'];
+    const got = await Promise.all(names.map(load));
+    let digests;
+    try {
+      digests = JSON.parse(new TextDecoder().decode(got[0]));
+    } catch {
+      throw new Error("Zem's Loot cannot start: zemsloot-digests.json is damaged.");
+    }
+    const files = { 'zemsloot.js': got[1], 'zemsloot.wasm': got[2], 'zemsloot.data': got[3] };
+    const damaged = await ZemCheck.damaged(digests, files);
+    if (damaged.length > 0) throw new Error(`Zem's Loot cannot start:\n${damaged.join('\n')}`);
+    if (typeof ZemModule === 'undefined') {
+      throw new Error("Zem's Loot cannot start: zemsloot.js could not be run.");
+    }
+    return [files['zemsloot.wasm'], files['zemsloot.data']];
+  }
+
+  zem.ready = loadChecked()
     .then(([wasm, data]) => ZemModule({
       wasmBinary: wasm,
       getPreloadedPackage: (name, size) => {

@@ -33,8 +33,14 @@ target_link_options(zemsloot PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[ccall]
   --preload-file ${ZEM_WEB_DATA}@/)
 
+# The digests the page checks every file against before it starts the program.
+add_custom_command(TARGET zemsloot POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ZEM_WEB_OUT} -DDATA_DIR=${ZEM_WEB_DATA}
+    -DOUT=${ZEM_WEB_OUT}/zemsloot-digests.json -P ${CMAKE_SOURCE_DIR}/cmake/web/digests.cmake
+  VERBATIM)
+
 # The page, its scripts, the app manifest and its icons, copied beside the program.
-set(ZEM_WEB_PAGE index.html zemsloot-page.js zemsloot-audio.js zemsloot-touch.js
+set(ZEM_WEB_PAGE index.html zemsloot-page.js zemsloot-audio.js zemsloot-check.js zemsloot-touch.js
   zemsloot.webmanifest zemsloot-sw.js)
 foreach(page ${ZEM_WEB_PAGE})
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${ZEM_WEB_OUT}/${page} COPYONLY)
@@ -54,8 +60,9 @@ endforeach()
 
 # The build's list for the service worker: every file it keeps, with its SHA-256. The worker
 # itself is not on it (the browser checks it for changes at each visit).
-set(ZEM_WEB_KEPT index.html zemsloot-page.js zemsloot-audio.js zemsloot-touch.js
-  zemsloot.webmanifest icon-192.png icon-512.png zemsloot.js zemsloot.wasm zemsloot.data)
+set(ZEM_WEB_KEPT index.html zemsloot-page.js zemsloot-audio.js zemsloot-check.js zemsloot-touch.js
+  zemsloot.webmanifest icon-192.png icon-512.png zemsloot.js zemsloot.wasm zemsloot.data
+  zemsloot-digests.json)
 # (The program's files are made with the zemsloot target: depending on it covers them.)
 set(ZEM_WEB_COPIED_PATHS ${ZEM_WEB_ICON_FILES})
 foreach(name ${ZEM_WEB_PAGE})

@@ -71,6 +71,9 @@ void FreeModuleBuffer();                    // shut-down
 void LoadModule(const char* path);
 // LoadModule's second half: takes `size` bytes as the module file (size 16 or more).
 void LoadModuleBytes(const uint8_t* data, size_t size);
+// Why `size` bytes are not a whole module of either kind (15 samples, or 31 with "M.K."), or
+// null: the header's song length and volumes in range, the patterns and samples inside the file.
+const char* ModuleProblem(const uint8_t* data, size_t size);
 void StartModule();
 void ParseModule();
 void SequencerSlice();

@@ -2,12 +2,14 @@
 //
 // The header is trusted the way the player always did, but every byte is read through Byte(),
 // which answers 0 beyond the buffer, so a short or damaged file plays whatever it holds.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "audio/modplayer.h"
+#include "platform/datasource.h"
 #include "platform/platform.h"
 
 uint8_t PlayMode = 0;
@@ -67,21 +69,43 @@ void LoadModuleBytes(const uint8_t* data, size_t size) {
 void LoadModule(const char* path) {
     BlockDone = 0;
     PlayMode = 0;
-    const long length = plat::FileLength(path);
+    DataSource* source = OpenSource(path, "rb");
+    const long length = SourceLength(source);
     if (length < 16 || length > kMaxModuleBytes) {
         // The caller starts the module that is still in the buffer: the old tune plays again.
         std::fprintf(stderr, "Zem's Loot: %s: %s; the previous tune plays on\n", path,
-                     length < 0 ? "cannot be opened" : "not a module");
+                     source == nullptr ? "cannot be opened" : "not a module");
+        CloseSource(source);
         return;
     }
     std::vector<uint8_t> file(static_cast<size_t>(length));
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        // A short read leaves zeros, which play as silence.
-        const size_t got = std::fread(file.data(), 1, file.size(), f);
-        (void)got;
-        std::fclose(f);
-    }
+    // A short read leaves zeros, which play as silence.
+    ReadSource(file.data(), 1, file.size(), source);
+    CloseSource(source);
     LoadModuleBytes(file.data(), file.size());
+}
+
+const char* ModuleProblem(const uint8_t* data, size_t size) {
+    if (size < 600) return "is not a module (too short for its header)";
+    if (size > static_cast<size_t>(kMaxModuleBytes)) return "is not a module (too large)";
+    auto byte = [&](size_t at) -> uint32_t { return at < size ? data[at] : 0; };
+    auto word = [&](size_t at) { return (byte(at) << 8) | byte(at + 1); };
+    const bool marked = size >= 1084 && std::memcmp(data + 1080, "M.K.", 4) == 0;
+    const uint32_t samples = marked ? 31 : 15;
+    const uint32_t orders = 20 + 30 * samples;
+    const uint32_t songLength = byte(orders);
+    if (songLength == 0 || songLength > 128) return "is not a module (its song length is out of range)";
+    uint64_t sampleBytes = 0;
+    for (uint32_t s = 0; s < samples; ++s) {
+        if (byte(20 + 30 * s + 25) > 64) return "is not a module (a sample's volume is over 64)";
+        sampleBytes += 2ull * word(20 + 30 * s + 22);
+    }
+    uint32_t highest = 0;
+    for (uint32_t i = 0; i < 128; ++i) highest = std::max(highest, byte(orders + 2 + i));
+    const uint64_t patternsEnd = 150 + 30 * samples + (marked ? 4 : 0) + 1024ull * (highest + 1);
+    if (patternsEnd > size) return "is not a module (its patterns run past the end of the file)";
+    if (patternsEnd + 4 + sampleBytes > size) return "ends inside its sample data";
+    return nullptr;
 }
 
 void StartModule() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -43,6 +44,9 @@ void StopSoundEffects();
 void SetWaveFormat(int channels, int bitsPerSample, int rate);
 void CreateVoiceGroup(VoiceGroup* group, uint32_t lengthFrames, int voiceCount);
 void LoadSound(VoiceGroup* group, const char* path, int voiceCount);
+// The reading half of LoadSound: the bytes of the effect file's "data" chunk. Returns the
+// file's problem, or null.
+const char* ReadEffectFile(const char* path, std::vector<uint8_t>& data);
 void PlaySound(VoiceGroup* group, uint32_t flags);
 void SetGroupVolume(int volumeClass, int level);
 void LockVoice(VoiceGroup* group, int voice);

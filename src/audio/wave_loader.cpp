@@ -10,16 +10,20 @@
 
 namespace {
 
-// Longest effect we keep: about 25 minutes. Longer data chunks are cut there.
-constexpr uint32_t kMaxEffectFrames = 1u << 24;
+// Longest effect we take: about 95 seconds, far beyond any of ours. Each voice holds it again as
+// 16-bit stereo, so a longer one would cost many times the file's size.
+constexpr uint32_t kMaxEffectFrames = 1u << 20;
 
 // Reads the body of the "data" chunk into `out`. Returns the problem, or null when it worked.
 const char* ReadWaveData(DataSource* source, std::vector<uint8_t>& out) {
     const long known = SourceLength(source);
     const uint64_t length = known >= 0 ? static_cast<uint64_t>(known) : UINT64_MAX;
-    // The RIFF header (tag, size, WAVE) is skipped unread; chunks follow.
+    // The RIFF header: its tag, a size we do not need and the WAVE tag; chunks follow.
+    uint8_t riff[12];
+    if (ReadSource(riff, 1, 12, source) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return "is not a WAV file (no RIFF/WAVE header)";
     uint64_t offset = 12;
-    if (SeekSource(source, 12, SEEK_SET) != 0) return "has no data chunk";
     for (;;) {
         uint8_t head[8];
         if (offset + 8 > length || ReadSource(head, 1, 8, source) != 8) return "has no data chunk";
@@ -27,9 +31,11 @@ const char* ReadWaveData(DataSource* source, std::vector<uint8_t>& out) {
         const uint32_t size = head[4] | (head[5] << 8) | (head[6] << 16) |
                               (static_cast<uint32_t>(head[7]) << 24);
         if (std::memcmp(head, "data", 4) == 0) {
-            // A chunk that claims more than the file holds gives what is there.
-            uint64_t take = std::min<uint64_t>(size, kMaxEffectFrames);
+            // A chunk that claims more than the file holds gives what is there: never more is
+            // reserved than the file holds.
+            uint64_t take = size;
             if (length != UINT64_MAX) take = std::min(take, length - offset);
+            if (take > kMaxEffectFrames) return "holds more than 95 seconds of sound";
             out.resize(static_cast<size_t>(take));
             out.resize(take ? ReadSource(out.data(), 1, out.size(), source) : 0);
             return out.empty() ? "has no sound data" : nullptr;
@@ -44,11 +50,17 @@ const char* ReadWaveData(DataSource* source, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-void LoadSound(VoiceGroup* group, const char* path, int voiceCount) {
-    std::vector<uint8_t> data;
+const char* ReadEffectFile(const char* path, std::vector<uint8_t>& data) {
+    data.clear();
     DataSource* source = OpenSource(path, "rb");
     const char* problem = source ? ReadWaveData(source, data) : "cannot be opened";
     if (source) CloseSource(source);
+    return problem;
+}
+
+void LoadSound(VoiceGroup* group, const char* path, int voiceCount) {
+    std::vector<uint8_t> data;
+    const char* problem = ReadEffectFile(path, data);
     if (problem) {
         // The effect would be missing for the whole game: stop at start-up and say which file.
         DataFileError(SourceName(path), problem);

@@ -2,12 +2,55 @@
 #include "platform/datasource.h"
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Never destroyed: nothing at exit can pull it from under a reader.
+std::map<std::string, std::vector<uint8_t>>& Kept() {
+    static auto* kept = new std::map<std::string, std::vector<uint8_t>>;
+    return *kept;
+}
+
+}  // namespace
+
+const char* KeepFile(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return "cannot be opened";
+    long length = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+    const char* problem = nullptr;
+    std::vector<uint8_t> bytes;
+    if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        problem = "cannot be read";
+    } else if (length > kLargestDataFile) {
+        problem = "is larger than any data file of the game (64 MiB)";
+    } else {
+        bytes.resize(static_cast<size_t>(length));
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) problem = "cannot be read";
+    }
+    std::fclose(f);
+    if (problem == nullptr) Kept()[path] = std::move(bytes);
+    return problem;
+}
+
+void ForgetKeptFile(const char* path) { Kept().erase(path); }
+
+void ForgetKeptFiles() { Kept().clear(); }
 
 DataSource* OpenSource(const void* nameOrBlock, const char* mode) {
     if (nameOrBlock == nullptr) return nullptr;
     const auto* first = static_cast<const uint8_t*>(nameOrBlock);
     auto* source = new DataSource{};
-    if (*first != 0) {
+    const auto kept = *first != 0 ? Kept().find(static_cast<const char*>(nameOrBlock)) : Kept().end();
+    if (kept != Kept().end()) {
+        source->kind = 0;
+        source->start = kept->second.data();
+        source->size = static_cast<uint32_t>(kept->second.size());
+        source->position = 0;
+    } else if (*first != 0) {
         source->kind = 1;
         source->file = std::fopen(static_cast<const char*>(nameOrBlock), mode);
         if (source->file == nullptr) {

@@ -13,7 +13,7 @@ struct MemoryBlock {
 };
 
 struct DataSource {
-    uint8_t kind;          // non-zero: a file; 0: a memory block
+    uint8_t kind;          // non-zero: a file; 0: a memory block or a kept file
     std::FILE* file;       // the open file (kind != 0)
     const uint8_t* start;  // the block (kind == 0)
     uint32_t size;
@@ -36,3 +36,11 @@ long SourcePosition(DataSource* source);
 long SourceLength(DataSource* source);
 // The name to show in a message: the file name, or "(memory)" for a block.
 const char* SourceName(const void* nameOrBlock);
+
+// Files read whole once and served from memory from then on: OpenSource of a kept name reads the
+// kept bytes, so a file checked at start-up is the file the game plays with, and the disk is not
+// read again. KeepFile returns null when the file is kept, else its problem.
+constexpr long kLargestDataFile = 64L << 20;  // no data file of ours comes near this
+const char* KeepFile(const char* path);
+void ForgetKeptFile(const char* path);
+void ForgetKeptFiles();

@@ -37,6 +37,10 @@ struct WindowOptions {
 };
 constexpr int32_t kSmallestWindowWidth = 320;
 constexpr int32_t kSmallestWindowHeight = 240;
+// The largest a player may ask for: an 8K display, whose window the scaler still fills (each
+// full-window buffer about 130 MB).
+constexpr int32_t kLargestWindowWidth = 7680;
+constexpr int32_t kLargestWindowHeight = 4320;
 
 // Creates the program's window. Returns false (with the reason in LastError()) when there is no
 // display to open a window on.

@@ -29,15 +29,16 @@ struct SoundBuffer {
 
 namespace {
 
+// Both never destroyed, so no exit handler can free them under a mixing audio thread.
 std::mutex& Guard() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 // Playing order does not matter to the sum, but a list keeps creation order for inspection.
 std::vector<SoundBuffer*>& Buffers() {
-    static std::vector<SoundBuffer*> list;
-    return list;
+    static auto* list = new std::vector<SoundBuffer*>;
+    return *list;
 }
 
 int32_t GainFromHundredths(int32_t hundredthsOfDb) {

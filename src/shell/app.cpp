@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
@@ -14,7 +13,9 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
+#include "platform/datasource.h"
 #include "game/options.h"
+#include "shell/data_check.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
@@ -24,47 +25,6 @@
 bool AppActive = false;
 bool ShellStarted = false;
 bool KeepRunning = false;
-
-
-const char* const DataFiles[] = {
-    "gfx/ad.mpl",      "gfx/game.mpl",      "gfx/game.mss",     "gfx/ad.mss",
-    "gfx/font1_8.bmp", "gfx/font2_8.bmp",   "gfx/p_8.bmp",      "sfx/climb.wav",
-    "sfx/jump.wav",    "sfx/coin.wav",      "sfx/awww.wav",     "sfx/fire.wav",
-    "sfx/drop.wav",    "sfx/ono.wav",       "sfx/mash1.wav",    "sfx/mash2.wav",
-    "mods/islroad.mod", "mods/nb.mod",      "mods/realhelp.mod", "mods/backtrak.mod",
-    "mods/aces.mod",
-};
-const int DataFileCount = static_cast<int>(sizeof(DataFiles) / sizeof(DataFiles[0]));
-
-int ReportMissingDataFiles() {
-    int missing = 0;
-    const auto report = [&missing](const char* name) {
-        if (plat::FileLength(name) >= 0) return;
-        if (missing == 0) {
-            std::error_code ec;
-            const std::string folder = std::filesystem::current_path(ec).string();
-            std::fprintf(stderr, "Zem's Loot cannot start: data files missing from %s:\n",
-                         folder.c_str());
-        }
-        std::fprintf(stderr, "  %s\n", name);
-        ++missing;
-    };
-    for (int i = 0; i < DataFileCount; ++i) report(DataFiles[i]);
-    for (int i = 0; i < ISLAND_COUNT; ++i) report(LevelFileName(i));
-    return missing;
-}
-
-int ReportDamagedLevelFiles() {
-    int damaged = 0;
-    for (int i = 0; i < ISLAND_COUNT; ++i) {
-        const char* name = LevelFileName(i);
-        const char* problem = LevelFileProblem(name);
-        if (problem == nullptr) continue;
-        std::fprintf(stderr, "Zem's Loot cannot start: %s %s\n", name, problem);
-        ++damaged;
-    }
-    return damaged;
-}
 
 uint32_t WindowProc(uint32_t message, uint32_t wParam) {
     switch (message) {
@@ -137,12 +97,14 @@ void StartShell() {
     SceneSwitchPending = true;
     KeepRunning = true;
     StartUp();
+    ForgetStartUpFiles();
     ShellStarted = true;
 }
 
 bool ZemStart(const plat::WindowOptions& window, int& status) {
     status = 1;
-    if (ReportMissingDataFiles() > 0 || ReportDamagedLevelFiles() > 0) return false;
+    // Every file is checked before the window opens: nothing found later can end the game.
+    if (ReportMissingDataFiles() > 0 || ReportDamagedDataFiles() > 0) return false;
     if (!plat::OpenWindow("Zem's Loot", window)) {
         std::fprintf(stderr, "Zem's Loot cannot start: no display (%s)\n", plat::LastError());
         return false;
@@ -176,6 +138,7 @@ bool ZemPass(int& status) {
 
 void ZemFinish() {
     ShutDown();
+    ForgetKeptFiles();
     plat::CloseWindow();
 }
 

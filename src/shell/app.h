@@ -25,13 +25,3 @@ void StartShell();
 uint32_t WindowProc(uint32_t message, uint32_t wParam);
 void StartUp();
 void ShutDown();
-
-// Every data file the game reads, relative to the data folder.
-extern const char* const DataFiles[];
-extern const int DataFileCount;
-// Prints the missing data files, the islands' level files among them (with the folder searched),
-// and returns how many there are.
-int ReportMissingDataFiles();
-// Prints each level file that cannot be played (wrong size, no hero start) and returns how many.
-int ReportDamagedLevelFiles();
-

@@ -17,8 +17,6 @@ const char* const InstalledDataFromExe = ZEM_DATA_FROM_BINDIR;
 
 namespace {
 
-constexpr int kLargestWindowSide = 16384;
-
 std::string Usage() {
     return std::string(
                "Usage: zemsloot [--fullscreen | --window WIDTHxHEIGHT] [--data DIR] [--no-save]\n"
@@ -30,6 +28,8 @@ std::string Usage() {
            std::to_string(plat::kSmallestWindowWidth) + "x" +
            std::to_string(plat::kSmallestWindowHeight) +
            "\n"
+           "                         and at most " + std::to_string(plat::kLargestWindowWidth) + "x" +
+           std::to_string(plat::kLargestWindowHeight) + " (an 8K display)\n"
            "  --data DIR             read the game's data from DIR\n"
            "  --no-save              keep no settings, progress or runs: read and write nothing\n"
            "  --replay FILE          play the island run in FILE (a best run the game kept), then end\n"
@@ -74,9 +74,9 @@ std::string ParseWindowSize(const std::string& text, plat::WindowOptions* window
         return shown + ": the smallest window is " + std::to_string(plat::kSmallestWindowWidth) +
                "x" + std::to_string(plat::kSmallestWindowHeight);
     }
-    if (w > kLargestWindowSide || h > kLargestWindowSide) {
-        return shown + ": the largest window is " + std::to_string(kLargestWindowSide) + "x" +
-               std::to_string(kLargestWindowSide);
+    if (w > plat::kLargestWindowWidth || h > plat::kLargestWindowHeight) {
+        return shown + ": the largest window is " + std::to_string(plat::kLargestWindowWidth) +
+               "x" + std::to_string(plat::kLargestWindowHeight);
     }
     window->width = w;
     window->height = h;
@@ -111,6 +111,10 @@ LaunchRequest ParseCommandLine(int argc, const char* const argv[]) {
         }
         if (hasValue && !wantsValue) return Fail(arg + " takes no value");
 
+        // Either stands alone: anything else with it is a mistake the player should hear of.
+        if ((arg == "--help" || arg == "--version") && argc != 2) {
+            return Fail(arg + " takes no other arguments");
+        }
         if (arg == "--help") {
             request.exitStatus = 0;
             request.message = Usage();

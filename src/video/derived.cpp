@@ -63,17 +63,19 @@ void FreeSpinSet(Sprite* frames) {
 
 }  // namespace
 
+void CheckGameSheetSize(uint32_t count) {
+    if (count >= kSpritesNeeded) return;
+    char problem[96];
+    std::snprintf(problem, sizeof problem, "has %u sprites; the game uses %u",
+                  static_cast<unsigned>(count), static_cast<unsigned>(kSpritesNeeded));
+    DataFileError("gfx/game.mss", problem);
+}
+
 void BuildSpinSprites() {
     // The first user of the sheet's fixed indices: a short sheet is a damaged data file. The
     // game sheet's own count is the intro sheet's first index; the intro sprites after it must
     // not stand in for missing game sprites.
-    if (AdFirstSprite < kSpritesNeeded) {
-        char problem[96];
-        std::snprintf(problem, sizeof problem, "has %u sprites; the game uses %u",
-                      static_cast<unsigned>(AdFirstSprite),
-                      static_cast<unsigned>(kSpritesNeeded));
-        DataFileError("gfx/game.mss", problem);
-    }
+    CheckGameSheetSize(AdFirstSprite);
     PushTarget();
     BuildSpinSet(CoinSpin, SheetSprite(kCoinSprite));
 

@@ -14,6 +14,8 @@ extern int32_t MirroredSpriteCount;
 extern uint8_t WhiteMap[256];
 extern const int32_t SpinFactors[16];
 
+// Reports gfx/game.mss when its `count` sprites are fewer than the game takes by index.
+void CheckGameSheetSize(uint32_t count);
 void BuildSpinSprites();
 void FreeSpinSprites();
 void BuildMirroredSprites();

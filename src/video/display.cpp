@@ -15,7 +15,7 @@ int32_t DisplayBits = 0;
 
 Sprite* SheetSprites = nullptr;
 uint16_t SheetSpriteCount = 0;
-uint32_t SheetSpriteCapacity = 1024;
+uint32_t SheetSpriteCapacity = kSheetSpriteTableSize;
 
 TargetStackRecord TargetStack = {};
 uint8_t* TargetPixels = nullptr;
@@ -72,7 +72,7 @@ void InitGraphics() {
 }
 
 void StartGraphics() {
-    SheetSpriteCapacity = 1024;
+    SheetSpriteCapacity = kSheetSpriteTableSize;
     InitGraphics();
     SetVideoMode(320, 200, 8);
     InitPalette();

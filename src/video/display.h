@@ -21,6 +21,7 @@ extern int32_t DisplayBits;
 extern Sprite* SheetSprites;
 extern uint16_t SheetSpriteCount;
 extern uint32_t SheetSpriteCapacity;
+constexpr uint32_t kSheetSpriteTableSize = 1024;  // the table StartGraphics makes
 
 // The current drawing target and its save stack.
 struct TargetStackRecord {

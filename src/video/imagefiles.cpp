@@ -27,14 +27,28 @@ bool ReadExact(DataSource* source, void* buffer, size_t bytes) {
     return bytes == 0 || ReadSource(buffer, 1, bytes, source) == bytes;
 }
 
-// Skips the header text and the reserved field; false when the file ends first.
-bool SkipHeaderText(DataSource* source) {
+// Skips the header text and the reserved field. A file of the kind opens with text (printable
+// characters, tabs and line ends) closed by 0x1A within its first 64 bytes: anything else is
+// another kind of file. Returns the problem, or null.
+const char* SkipHeaderText(DataSource* source, const char* notOfItsKind) {
     uint8_t head[imagecodec::kTextScan];
     const size_t got = ReadSource(head, 1, sizeof head, source);
     const size_t end = imagecodec::TextEndOffset(head, got);
-    if (SeekSource(source, static_cast<long>(end + 1), SEEK_SET) != 0) return false;
+    if (end >= got) return notOfItsKind;
+    for (size_t i = 0; i < end; ++i) {
+        const uint8_t c = head[i];
+        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n') return notOfItsKind;
+    }
+    if (SeekSource(source, static_cast<long>(end + 1), SEEK_SET) != 0) return notOfItsKind;
     uint8_t reserved[imagecodec::kReservedBytes];
-    return ReadExact(source, reserved, sizeof reserved);
+    return ReadExact(source, reserved, sizeof reserved) ? nullptr : notOfItsKind;
+}
+
+// Bytes after the read position: a whole file is read to its end.
+long BytesLeft(DataSource* source) {
+    const long length = SourceLength(source);
+    const long here = SourcePosition(source);
+    return length >= 0 && here >= 0 && length > here ? length - here : 0;
 }
 
 __attribute__((format(printf, 2, 3))) void Report(const char* path, const char* format, ...) {
@@ -52,10 +66,17 @@ void LoadPaletteFile(const char* path) {
     DataSource* source = OpenData(path);
     if (source == nullptr) return;
     uint8_t colours[imagecodec::kPaletteBytes];
-    const bool ok = SkipHeaderText(source) && ReadExact(source, colours, sizeof colours);
+    const char* problem = SkipHeaderText(source, "is not a palette file (no header text)");
+    if (problem == nullptr && !ReadExact(source, colours, sizeof colours))
+        problem = "file ends before its 256 colours";
+    const long extra = problem == nullptr ? BytesLeft(source) : 0;
     CloseSource(source);
-    if (!ok) {
-        DataFileError(SourceName(path), "file ends before its 256 colours");
+    if (problem == nullptr && extra > 0) {
+        Report(path, "has %ld bytes after its 256 colours", extra);
+        return;
+    }
+    if (problem != nullptr) {
+        DataFileError(SourceName(path), problem);
         return;
     }
     for (int i = 0; i < 256; ++i) {
@@ -70,21 +91,20 @@ uint16_t LoadSpriteSheet(const char* path, uint32_t flags) {
     const uint16_t first = SheetSpriteCount;
     DataSource* source = OpenData(path);
     if (source == nullptr) return first;
-    const long length = SourceLength(source);
 
     uint8_t countBytes[2];
-    if (!SkipHeaderText(source) || !ReadExact(source, countBytes, 2)) {
+    const char* problem = SkipHeaderText(source, "is not a sprite sheet (no header text)");
+    if (problem == nullptr && !ReadExact(source, countBytes, 2))
+        problem = "file ends before its sprite count";
+    if (problem != nullptr) {
         CloseSource(source);
-        DataFileError(SourceName(path), "file ends before its sprite count");
+        DataFileError(SourceName(path), problem);
         return first;
     }
     const uint32_t count = imagecodec::Get16(countBytes);
     const uint32_t capacity = SheetSprites != nullptr ? SheetSpriteCapacity : 0;
     const uint32_t room = capacity > SheetSpriteCount ? capacity - SheetSpriteCount : 0;
-    auto remaining = [&]() -> long {
-        const long here = SourcePosition(source);
-        return here >= 0 && length > here ? length - here : 0;
-    };
+    auto remaining = [source]() { return BytesLeft(source); };
     if (count > room) {
         CloseSource(source);
         Report(path, "holds %u sprites but the sprite table has room for %u more", count, room);
@@ -147,7 +167,10 @@ uint16_t LoadSpriteSheet(const char* path, uint32_t flags) {
         UnlockSprite(sprite);
         ++SheetSpriteCount;
     }
+    // Bytes after the last sprite: the count was damaged and sprites go missing.
+    const long extra = BytesLeft(source);
     CloseSource(source);
+    if (extra > 0) Report(path, "has %ld bytes after its %u sprites", extra, count);
     return first;
 }
 

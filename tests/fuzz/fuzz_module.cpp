@@ -1,5 +1,7 @@
-// Fuzz target: any bytes as a module file, parsed and played for a few thousand slices. The
-// player's state carries over from one input to the next, as it does from tune to tune.
+// Fuzz target: any bytes as a module file, checked as start-up checks it, then parsed and
+// played for a few thousand slices whatever the check says, since the player must stay inside
+// its buffer either way. The player's state carries over from one input to the next, as it
+// does from tune to tune.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    (void)ModuleProblem(data, size);
     // A few slices of the old tune after the new file is read, as a frame might mix them.
     LoadModuleBytes(data, size);
     for (int i = 0; i < 30; ++i) MixSlice();

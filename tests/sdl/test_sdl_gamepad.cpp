@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/app.h"
+#include "shell/data_check.h"
 #include "shell/scenes.h"
 
 namespace {

@@ -54,11 +54,20 @@ function newBuild(dir) {
   const data = fs.readFileSync(path.join(dir, 'zemsloot.data'));
   data[Number(m[2]) - 1] ^= 0x3f;  // the blue of the palette's last colour
   const program = `${js}\nwindow.zemBuildMark = 'second';\n`;
+  // The page's own digest list must vouch for the new program and data too.
+  const digests = JSON.parse(fs.readFileSync(path.join(dir, 'zemsloot-digests.json'), 'utf8'));
+  digests.program['zemsloot.js'] = { size: Buffer.byteLength(program), sha256: sha256(program) };
+  digests.program['zemsloot.data'] = { size: data.length, sha256: sha256(data) };
+  const palette = digests.package.find((f) => f.name === 'gfx/game.mpl');
+  if (!palette) throw new Error('no palette in the digest list');
+  palette.sha256 = sha256(data.subarray(palette.start, palette.end));
+  const digestText = JSON.stringify(digests);
   const list = JSON.parse(fs.readFileSync(path.join(dir, 'zemsloot-build.json'), 'utf8'));
   list.files['zemsloot.js'] = sha256(program);
   list.files['zemsloot.data'] = sha256(data);
+  list.files['zemsloot-digests.json'] = sha256(digestText);
   list.build = sha256(JSON.stringify(list.files));
-  return { program, data, list: JSON.stringify(list), dataDigest: list.files['zemsloot.data'] };
+  return { program, data, digests: digestText, list: JSON.stringify(list), dataDigest: list.files['zemsloot.data'] };
 }
 
 // ctx: { browser, web, out }. Returns { results: [{ name, ok, detail }], figures }.
@@ -122,6 +131,7 @@ export async function offlineTests(ctx) {
 
     // The deployment complete: the next visit has the new program and the new data.
     fs.writeFileSync(path.join(site, 'zemsloot.data'), next.data);
+    fs.writeFileSync(path.join(site, 'zemsloot-digests.json'), next.digests);
     const updated = await visit(page, server.url);
     figures.updateFirstFrameMs = updated.firstFrameMs;
     check('a new build replaces the old whole', updated.mark === 'second' && updated.data === next.dataDigest && updated.frames > 30,

@@ -18,6 +18,7 @@ import { smokeTest } from './smoke.mjs';
 import { touchTests } from './touch.mjs';
 import { offlineTests } from './offline.mjs';
 import { storageTests } from './storage.mjs';
+import { damageTest } from './damage.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const options = {
@@ -45,7 +46,8 @@ if (options.only !== null && !PARTS.includes(options.only)) {
 const runs = (part) => options.only === null || options.only === part;
 
 const PROGRAM_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js',
-  'zemsloot-touch.js', 'zemsloot-sw.js', 'zemsloot.webmanifest', 'zemsloot-build.json'];
+  'zemsloot-check.js', 'zemsloot-digests.json', 'zemsloot-touch.js', 'zemsloot-sw.js', 'zemsloot.webmanifest',
+  'zemsloot-build.json'];
 const WEB_FILES = [...PROGRAM_FILES, 'zemsloot.data', 'icon-192.png', 'icon-512.png'];
 
 function sizes() {
@@ -92,6 +94,7 @@ async function main() {
       const smoke = await smokeTest({ browser, url: server.url });
       results.push(...smoke.results);
       figures = smoke.figures;
+      results.push(...await damageTest({ browser, url: server.url, web: options.web }));
     }
     if (runs('storage')) results.push(...await storageTests({ browser, url: server.url, web: options.web }));
     if (runs('offline')) {

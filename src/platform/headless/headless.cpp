@@ -32,6 +32,7 @@ struct State {
     plat::Surface* back = nullptr;
     plat::PaletteColour palette[256] = {};
     bool windowOpen = false;
+    uint32_t windowsOpened = 0;
     bool cursorShown = true;
 };
 
@@ -69,6 +70,7 @@ void Reset() {
     s.now = 0;
     s.tickBase = 0;
     s.presented = 0;
+    s.windowsOpened = 0;
     s.frameLimit = 0;
     s.idleWaits = 0;
     s.tickSleeps = 0;
@@ -90,6 +92,7 @@ void Reset() {
 uint64_t Now() { return S().now; }
 void AdvanceTime(uint64_t units) { AdvanceTo(S().now + units); }
 uint32_t PresentedFrames() { return S().presented; }
+uint32_t WindowsOpened() { return S().windowsOpened; }
 uint32_t TickSleeps() { return S().tickSleeps; }
 
 void SetKeyScript(std::vector<KeyEvent> events) {
@@ -152,6 +155,7 @@ namespace plat {
 
 bool OpenWindow(const char*, const WindowOptions&) {
     S().windowOpen = true;
+    ++S().windowsOpened;
     return true;
 }
 

@@ -26,6 +26,7 @@ void Reset();
 uint64_t Now();                 // virtual units since Reset
 void AdvanceTime(uint64_t units);
 uint32_t PresentedFrames();     // number of Flip calls since Reset
+uint32_t WindowsOpened();       // number of OpenWindow calls since Reset
 uint32_t TickSleeps();          // SleepUntilTick calls since Reset that had to wait
 void SetKeyScript(std::vector<KeyEvent> events);
 void SetKey(uint8_t key, bool down);  // immediate change, outside any script

@@ -1,5 +1,6 @@
 // Software 8-bit surfaces: creation, locking, clipped blits and fills, clip lists.
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/platform.h"
@@ -75,6 +76,55 @@ bool ForEachClippedPiece(const Surface* dst, const Rect& dstRect, Draw draw) {
     return true;
 }
 
+// Keyed rows (index 0 lets the destination show through) go 16 pixels at a time as a select,
+// with no branch per pixel: the compiler left to itself unrolls a tile's row into sixteen
+// branches instead.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+inline void KeyedBytes16(const uint8_t* from, uint8_t* to) {
+    Bytes16 s;
+    Bytes16 d;
+    std::memcpy(&s, from, sizeof s);
+    std::memcpy(&d, to, sizeof d);
+    const Bytes16 key = reinterpret_cast<Bytes16>(s == Bytes16{});  // all ones where s is 0
+    d = (d & key) | s;
+    std::memcpy(to, &d, sizeof d);
+}
+
+// Source and destination must not overlap. The last piece of a row may go over pixels already
+// done: drawing them again changes nothing.
+inline void KeyedRow(const uint8_t* from, uint8_t* to, int32_t n) {
+    if (n < 16) {
+        for (int32_t x = 0; x < n; ++x) {
+            if (from[x] != 0) to[x] = from[x];
+        }
+        return;
+    }
+    int32_t x = 0;
+    for (; x + 16 <= n; x += 16) KeyedBytes16(from + x, to + x);
+    if (x < n) KeyedBytes16(from + n - 16, to + n - 16);
+}
+
+enum class RowMode { kCopy, kKeyed, kKeyedSelf };
+
+// Copies `rows` rows of `width` pixels. Everything arrives by value, so no pixel store can make
+// the compiler load a pointer or a count again. A surface drawn onto itself keeps the
+// pixel-by-pixel order, in which a pixel already written may be read again.
+void CopyRows(const uint8_t* from, size_t fromPitch, uint8_t* to, size_t toPitch, int32_t width,
+              int32_t rows, RowMode mode) {
+    for (int32_t y = 0; y < rows; ++y, from += fromPitch, to += toPitch) {
+        if (mode == RowMode::kCopy) {
+            std::copy(from, from + width, to);
+        } else if (mode == RowMode::kKeyed) {
+            KeyedRow(from, to, width);
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                if (from[x] != 0) to[x] = from[x];
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, uint32_t flags) {
@@ -85,22 +135,19 @@ bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, u
     if (w != srcRect.right - srcRect.left || h != srcRect.bottom - srcRect.top) return false;
     if (srcRect.left >= srcRect.right || srcRect.top >= srcRect.bottom || !Inside(srcRect, src))
         return false;
-    const bool keyed = (flags & BLT_KEYSRC) != 0 && src->colourKey;
-    return ForEachClippedPiece(dst, dstRect, [&](const Rect& piece) {
+    const RowMode mode = (flags & BLT_KEYSRC) == 0 || !src->colourKey ? RowMode::kCopy
+                         : src == dst                                ? RowMode::kKeyedSelf
+                                                                     : RowMode::kKeyed;
+    const uint8_t* const srcPixels = src->pixels.data();
+    uint8_t* const dstPixels = dst->pixels.data();
+    const size_t srcPitch = static_cast<size_t>(src->width);
+    const size_t dstPitch = static_cast<size_t>(dst->width);
+    return ForEachClippedPiece(dst, dstRect, [=](const Rect& piece) {
         const int32_t sx = srcRect.left + (piece.left - dstRect.left);
         const int32_t sy = srcRect.top + (piece.top - dstRect.top);
-        const int32_t pw = piece.right - piece.left;
-        for (int32_t y = piece.top; y < piece.bottom; ++y) {
-            const uint8_t* from = &src->pixels[static_cast<size_t>(sy + y - piece.top) * src->width + sx];
-            uint8_t* to = &dst->pixels[static_cast<size_t>(y) * dst->width + piece.left];
-            if (!keyed) {
-                std::copy(from, from + pw, to);
-            } else {
-                for (int32_t x = 0; x < pw; ++x) {
-                    if (from[x] != 0) to[x] = from[x];
-                }
-            }
-        }
+        CopyRows(srcPixels + static_cast<size_t>(sy) * srcPitch + static_cast<size_t>(sx), srcPitch,
+                 dstPixels + static_cast<size_t>(piece.top) * dstPitch + static_cast<size_t>(piece.left),
+                 dstPitch, piece.right - piece.left, piece.bottom - piece.top, mode);
     });
 }
 

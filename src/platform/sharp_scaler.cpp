@@ -58,6 +58,20 @@ void SharpScaler::MakeTaps(int out, int page, int k, std::vector<Tap>& taps) {
 
 void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, int scaleY,
                         uint32_t* out, int outPitch, int outW, int outH) {
+    ScaleAny(page, [](uint32_t p) { return p; }, pageW, pageH, scaleX, scaleY, out, outPitch, outW,
+             outH);
+}
+
+void SharpScaler::ScaleIndexed(const uint8_t* page, const uint32_t* words, int pageW, int pageH,
+                               int scaleX, int scaleY, uint32_t* out, int outPitch, int outW,
+                               int outH) {
+    ScaleAny(page, [words](uint8_t p) { return words[p]; }, pageW, pageH, scaleX, scaleY, out,
+             outPitch, outW, outH);
+}
+
+template <typename Pixel, typename Colour>
+void SharpScaler::ScaleAny(const Pixel* page, Colour colour, int pageW, int pageH, int scaleX,
+                           int scaleY, uint32_t* out, int outPitch, int outW, int outH) {
     if (pageW <= 0 || pageH <= 0 || outW <= 0 || outH <= 0) return;
     if (scaleX < 1) scaleX = 1;
     if (scaleY < 1) scaleY = 1;
@@ -70,11 +84,12 @@ void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, 
     // Across: every page row stretched once.
     wide_.resize(size_t(pageH) * size_t(outW));
     for (int y = 0; y < pageH; ++y) {
-        const uint32_t* src = page + size_t(y) * size_t(pageW);
+        const Pixel* src = page + size_t(y) * size_t(pageW);
         uint32_t* dst = wide_.data() + size_t(y) * size_t(outW);
         for (int x = 0; x < outW; ++x) {
             const Tap& t = columns_[size_t(x)];
-            dst[x] = t.weight == 0 ? src[t.first] : Blend(src[t.first], src[t.second], t.weight);
+            dst[x] = t.weight == 0 ? colour(src[t.first])
+                                   : Blend(colour(src[t.first]), colour(src[t.second]), t.weight);
         }
     }
     // Down: most rows are plain copies; only rows where two page rows meet are blended.

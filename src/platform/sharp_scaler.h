@@ -15,6 +15,10 @@ public:
     // pixels, then fitted with linear filtering (texel centres, edges clamped).
     void Scale(const uint32_t* page, int pageW, int pageH, int scaleX, int scaleY, uint32_t* out,
                int outPitch, int outW, int outH);
+    // The same picture from an 8-bit page (pitch pageW) and its palette as 32-bit words: the
+    // colours are looked up as the rows are stretched, so no 32-bit copy of the page is made.
+    void ScaleIndexed(const uint8_t* page, const uint32_t* words, int pageW, int pageH, int scaleX,
+                      int scaleY, uint32_t* out, int outPitch, int outW, int outH);
 
     struct Tap {
         int32_t first, second;  // page column (or row) of the two samples
@@ -24,6 +28,10 @@ public:
     static void MakeTaps(int out, int page, int k, std::vector<Tap>& taps);
 
 private:
+    template <typename Pixel, typename Colour>
+    void ScaleAny(const Pixel* page, Colour colour, int pageW, int pageH, int scaleX, int scaleY,
+                  uint32_t* out, int outPitch, int outW, int outH);
+
     std::vector<Tap> columns_, rows_;
     std::vector<uint32_t> wide_;  // the page's rows already stretched to outW
     int key_[5] = {0, 0, 0, 0, 0};

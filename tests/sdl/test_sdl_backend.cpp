@@ -11,6 +11,7 @@
 
 #include "platform/blank_schedule.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/page_convert.h"
 #include "platform/page_layout.h"
 #include "platform/sharp_scaler.h"
 
@@ -235,6 +236,29 @@ TEST(SdlSharpScaler, MatchesEnlargeThenLinearFit) {
             }
             EXPECT_EQ(out[size_t(y * pitch + c.outW)], 0x12345678u) << "row " << y << " overran";
         }
+    }
+}
+
+// From the 8-bit page and its palette the picture is the one made from the page in 32-bit colour,
+// word for word, at whole and uneven factors.
+TEST(SdlSharpScaler, IndexedPageGivesThePictureOfItsColours) {
+    const int pw = 37, ph = 23;
+    std::vector<uint8_t> page(size_t(pw * ph));
+    for (size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(i * 131 + i / 7);
+    plat::PaletteColour palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13), 0};
+    uint32_t words[256];
+    plat::PaletteWords(palette, words);
+    std::vector<uint32_t> colours(page.size());
+    plat::ConvertPage(page.data(), pw, ph, pw, palette, colours.data(), pw);
+    for (const int outW : {37, 111, 150}) {
+        const int outH = outW * ph / pw + 1, pitch = outW + 2;
+        std::vector<uint32_t> fromColours(size_t(pitch * outH), 7u), fromIndices(size_t(pitch * outH), 7u);
+        plat::view::SharpScaler a, b;
+        const int k = std::max(1, outW / pw);
+        a.Scale(colours.data(), pw, ph, k, k, fromColours.data(), pitch, outW, outH);
+        b.ScaleIndexed(page.data(), words, pw, ph, k, k, fromIndices.data(), pitch, outW, outH);
+        EXPECT_EQ(fromIndices, fromColours) << outW;
     }
 }
 

@@ -262,6 +262,54 @@ TEST(SdlSharpScaler, IndexedPageGivesThePictureOfItsColours) {
     }
 }
 
+// Drawn again into the same place, only the rows of changed page rows are written (the rest is
+// left as the last call left it), and the picture is still the whole one; a new palette, a new
+// place or Forget draw every row.
+TEST(SdlSharpScaler, IndexedPageRedrawsOnlyTheRowsThatChanged) {
+    const int pw = 20, ph = 10, outW = 60, outH = 36;  // three across, 3.6 down: blended rows too
+    std::vector<uint8_t> page(size_t(pw * ph));
+    for (size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(i * 7);
+    uint32_t words[256];
+    for (uint32_t i = 0; i < 256; ++i) words[i] = 0xFF000000u | i * 0x010203u;
+    auto fresh = [&](const uint32_t* w) {
+        std::vector<uint32_t> out(size_t(outW * outH));
+        plat::view::SharpScaler s;
+        s.ScaleIndexed(page.data(), w, pw, ph, 3, 3, out.data(), outW, outW, outH);
+        return out;
+    };
+    plat::view::SharpScaler scaler;
+    std::vector<uint32_t> out(size_t(outW * outH));
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    ASSERT_EQ(out, fresh(words));
+    // Page row 4 changes; a marker put in every output row shows which rows were written.
+    page[4 * pw + 3] = 99;
+    for (int y = 0; y < outH; ++y) out[size_t(y * outW)] = 1u;
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    const std::vector<uint32_t> want = fresh(words);
+    int written = 0;
+    for (int y = 0; y < outH; ++y) {
+        if (out[size_t(y * outW)] == 1u) continue;
+        ++written;
+        EXPECT_TRUE(std::equal(out.begin() + y * outW, out.begin() + (y + 1) * outW, want.begin() + y * outW)) << y;
+    }
+    EXPECT_GE(written, 3);
+    EXPECT_LE(written, 6);
+    EXPECT_EQ(out[size_t(4 * 36 / 10 * outW + 10)], want[size_t(4 * 36 / 10 * outW + 10)]);
+    // Nothing changed: nothing written. Another palette, or Forget: everything.
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    for (int y = 0; y < outH; ++y) out[size_t(y * outW)] = 1u;
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    for (int y = 0; y < outH; ++y) EXPECT_EQ(out[size_t(y * outW)], 1u) << y;
+    uint32_t other[256];
+    for (uint32_t i = 0; i < 256; ++i) other[i] = 0xFF000000u | (255 - i) * 0x010101u;
+    scaler.ScaleIndexed(page.data(), other, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    EXPECT_EQ(out, fresh(other));
+    for (int y = 0; y < outH; ++y) out[size_t(y * outW)] = 1u;
+    scaler.Forget();
+    scaler.ScaleIndexed(page.data(), other, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    EXPECT_EQ(out, fresh(other));
+}
+
 TEST(SdlSharpScaler, WholeNumberFactorsCopyPixelsWithoutBlending) {
     std::vector<uint32_t> page = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};  // 2 x 2
     std::vector<uint32_t> out(6 * 4);

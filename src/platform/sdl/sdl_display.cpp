@@ -48,7 +48,8 @@ view::SharpScaler gScaler;
 SDL_Surface* gCanvas = nullptr;  // for window surfaces that are not 32-bit RGB
 // The black bars around the picture are filled only when the picture's place or the surface
 // changes, or the window was uncovered: filling them every frame was a fifth of the work at
-// large sizes. This is what they were last filled for.
+// large sizes. This is what they were last filled for. (The scaler likewise redraws only the
+// rows of the picture that changed, until told to forget.)
 struct BarsKey {
     const void* pixels;
     int w, h, pitch;
@@ -187,6 +188,7 @@ void RenderToWindowSurface(SDL_Window* window) {
     if (!gHaveFrame || gFront == nullptr) {
         FillRows(px, pitch, 0, 0, target->w, target->h);
         gBarsValid = false;
+        gScaler.Forget();
     } else {
         // The surface's rows start at the window's top: a window smaller than SDL believes
         // shows its top-left part.
@@ -237,7 +239,9 @@ void DestroyTextures() {
 namespace sdlbackend {
 
 void RepaintWindow() {
-    gBarsValid = false;  // uncovered or resized: the bars may be gone
+    // Uncovered or resized: nothing drawn before may be left.
+    gBarsValid = false;
+    gScaler.Forget();
     Render();
 }
 
@@ -254,6 +258,7 @@ void CloseDisplayTextures() {
     SDL_FreeSurface(gCanvas);
     gCanvas = nullptr;
     gBarsValid = false;
+    gScaler.Forget();
 }
 
 }  // namespace sdlbackend
@@ -269,6 +274,7 @@ bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back)
     gFrontColours.assign(size_t(width) * size_t(height), 0xFF000000u);
     gColoursCurrent = false;
     gBarsValid = false;
+    gScaler.Forget();
     gHaveFrame = false;
     gBlanks.Start(NowNs());
     return true;

@@ -76,33 +76,45 @@ bool ForEachClippedPiece(const Surface* dst, const Rect& dstRect, Draw draw) {
     return true;
 }
 
-// Keyed rows (index 0 lets the destination show through) go 16 pixels at a time as a select,
-// with no branch per pixel: the compiler left to itself unrolls a tile's row into sixteen
-// branches instead.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+// Keyed rows (index 0 lets the destination show through) go 16, 8 or 4 pixels at a time as a
+// select, with no branch per pixel: the compiler left to itself unrolls a tile's row into sixteen
+// branches instead, and narrow sprites (letters, shots) spent most of their time mispredicting.
+template <int N>
+struct Keyed {
+    typedef uint8_t Bytes __attribute__((vector_size(N)));
+    Bytes value;
+    // The N pixels that from drawn over to give.
+    Keyed(const uint8_t* from, const uint8_t* to) {
+        Bytes s;
+        std::memcpy(&s, from, sizeof s);
+        std::memcpy(&value, to, sizeof value);
+        const Bytes key = reinterpret_cast<Bytes>(s == Bytes{});  // all ones where s is 0
+        value = (value & key) | s;
+    }
+    void Store(uint8_t* to) const { std::memcpy(to, &value, sizeof value); }
+};
 
-inline void KeyedBytes16(const uint8_t* from, uint8_t* to) {
-    Bytes16 s;
-    Bytes16 d;
-    std::memcpy(&s, from, sizeof s);
-    std::memcpy(&d, to, sizeof d);
-    const Bytes16 key = reinterpret_cast<Bytes16>(s == Bytes16{});  // all ones where s is 0
-    d = (d & key) | s;
-    std::memcpy(to, &d, sizeof d);
-}
-
-// Source and destination must not overlap. The last piece of a row may go over pixels already
-// done: drawing them again changes nothing.
+// Source and destination must not overlap. A row that is not a whole number of pieces ends with a
+// piece that overlaps the one before: both are worked out from the pixels as they were, so they
+// agree where they overlap, and no piece reads pixels just stored (a slow store-to-load path).
 inline void KeyedRow(const uint8_t* from, uint8_t* to, int32_t n) {
-    if (n < 16) {
+    if (n >= 16) {
+        const Keyed<16> last(from + n - 16, to + n - 16);
+        for (int32_t x = 0; x + 16 <= n; x += 16) Keyed<16>(from + x, to + x).Store(to + x);
+        last.Store(to + n - 16);
+    } else if (n >= 8) {
+        const Keyed<8> first(from, to), last(from + n - 8, to + n - 8);
+        first.Store(to);
+        last.Store(to + n - 8);
+    } else if (n >= 4) {
+        const Keyed<4> first(from, to), last(from + n - 4, to + n - 4);
+        first.Store(to);
+        last.Store(to + n - 4);
+    } else {
         for (int32_t x = 0; x < n; ++x) {
             if (from[x] != 0) to[x] = from[x];
         }
-        return;
     }
-    int32_t x = 0;
-    for (; x + 16 <= n; x += 16) KeyedBytes16(from + x, to + x);
-    if (x < n) KeyedBytes16(from + n - 16, to + n - 16);
 }
 
 enum class RowMode { kCopy, kKeyed, kKeyedSelf };

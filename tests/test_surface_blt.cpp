@@ -35,8 +35,9 @@ uint8_t Next() {
     return static_cast<uint8_t>(gSeed >> 16);
 }
 
-// Every width from a pixel to past two 16-pixel pieces, at every alignment, keyed and plain, onto
-// a page with and without a clip list of two bands: each pixel is the source's where it lets
+// Every width from a pixel to past two 16-pixel pieces, at every alignment, and 16 x 16 tiles
+// inside, across and outside the clip rectangles and the page's edges, keyed and plain, onto a
+// page with and without a clip list of two bands: each pixel is the source's where it lets
 // through (non-zero, when keyed) and inside the clip, the old page's everywhere else.
 TEST(SurfaceBlt, EveryWidthAndPlaceMatchesThePixelRule) {
     Pixels src(48, 20), page(80, 40);
@@ -57,19 +58,29 @@ TEST(SurfaceBlt, EveryWidthAndPlaceMatchesThePixelRule) {
         plat::AttachClipper(page.s, clipped ? bands : nullptr);
         for (int keyed = 0; keyed < 2; ++keyed) {
             plat::SetColourKey(src.s, keyed != 0);
-            for (int32_t w = 1; w <= 40; ++w) {
-                const int32_t sx = w % 7, sy = w % 5, dx = (w * 13) % 37, dy = (w * 3) % 25, h = 1 + w % 14;
+            struct Case {
+                int32_t w, h, sx, sy, dx, dy;
+            };
+            std::vector<Case> cases;
+            for (int32_t w = 1; w <= 40; ++w) cases.push_back({w, 1 + w % 14, w % 7, w % 5, (w * 13) % 37, (w * 3) % 25});
+            const int32_t tilePlaces[][2] = {{0, 0}, {64, 24}, {10, 30}, {2, -6}, {70, 3}, {20, 4}, {30, 8}, {-16, 0}};
+            for (const auto& at : tilePlaces) cases.push_back({16, 16, 3, 2, at[0], at[1]});
+            for (const Case& c : cases) {
+                const int32_t w = c.w, h = c.h, sx = c.sx, sy = c.sy, dx = c.dx, dy = c.dy;
                 uint8_t* pp = page.Lock();
                 for (int i = 0; i < 80 * 40; ++i) pp[i] = Next();
                 page.Unlock();
                 const std::vector<uint8_t> before = page.Copy();
-                ASSERT_TRUE(plat::Blt(page.s, plat::Rect{dx, dy, dx + w, dy + h}, src.s,
-                                      plat::Rect{sx, sy, sx + w, sy + h}, plat::BLT_KEYSRC));
+                const bool inside = dx >= 0 && dy >= 0 && dx + w <= 80 && dy + h <= 40;
+                ASSERT_EQ(plat::Blt(page.s, plat::Rect{dx, dy, dx + w, dy + h}, src.s,
+                                    plat::Rect{sx, sy, sx + w, sy + h}, plat::BLT_KEYSRC),
+                          clipped != 0 || inside);
                 const std::vector<uint8_t> after = page.Copy();
                 for (int y = 0; y < 40; ++y) {
                     for (int x = 0; x < 80; ++x) {
                         uint8_t want = before[y * 80 + x];
-                        if (x >= dx && x < dx + w && y >= dy && y < dy + h && inClip(clipped != 0, x, y)) {
+                        if (x >= dx && x < dx + w && y >= dy && y < dy + h && inClip(clipped != 0, x, y) &&
+                            (clipped != 0 || inside)) {
                             const uint8_t s = source[(sy + y - dy) * 48 + sx + x - dx];
                             if (!keyed || s != 0) want = s;
                         }

@@ -57,6 +57,11 @@ bool Inside(const Rect& r, const Surface* s) {
     return r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height;
 }
 
+bool Contains(const Rect& outer, const Rect& r) {
+    return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
+           r.bottom <= outer.bottom;
+}
+
 // Calls draw(piece) for every part of dstRect that the destination lets through: the pieces
 // inside its clip list, or the whole rectangle when it has none and lies wholly inside.
 template <typename Draw>
@@ -154,6 +159,20 @@ bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, u
     uint8_t* const dstPixels = dst->pixels.data();
     const size_t srcPitch = static_cast<size_t>(src->width);
     const size_t dstPitch = static_cast<size_t>(dst->width);
+    // A keyed 16 x 16 tile wholly inside the page and its first clip rectangle, the map's usual
+    // case: drawn at once, without the pieces. Other clip rectangles could only draw the same
+    // pixels again, which changes nothing for a keyed copy from another surface.
+    if (mode == RowMode::kKeyed && w == 16 && h == 16 && Inside(dstRect, dst) &&
+        (dst->clipper == nullptr ||
+         (!dst->clipper->rects.empty() && Contains(dst->clipper->rects.front(), dstRect)))) {
+        const uint8_t* from = srcPixels + static_cast<size_t>(srcRect.top) * srcPitch +
+                              static_cast<size_t>(srcRect.left);
+        uint8_t* to = dstPixels + static_cast<size_t>(dstRect.top) * dstPitch +
+                      static_cast<size_t>(dstRect.left);
+        for (int32_t y = 0; y < 16; ++y, from += srcPitch, to += dstPitch)
+            Keyed<16>(from, to).Store(to);
+        return true;
+    }
     return ForEachClippedPiece(dst, dstRect, [=](const Rect& piece) {
         const int32_t sx = srcRect.left + (piece.left - dstRect.left);
         const int32_t sy = srcRect.top + (piece.top - dstRect.top);

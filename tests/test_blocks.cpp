@@ -231,6 +231,26 @@ TEST_F(BlockTest, CarryComesFromTheFirstSolidBlockInTableOrder) {
     EXPECT_EQ(CarryY, 0.0f);
 }
 
+// A block taken out and put back by hand (as a search holds blocks still) is probed again: the
+// scans stop only after the highest block spawned since the table was cleared.
+TEST_F(BlockTest, BlockPutBackByHandIsProbedAgain) {
+    MapFromText(20, 10, {"##"});
+    PlaceBlockGroup(5, 6, 20, 10, 2, 1, 1, 6, 1);
+    PlaceBlockGroup(5, 9, 21, 10, 3, 1, 1, 4, 1);
+    SpawnBlock(5, 6);
+    SpawnBlock(5, 9);
+    EXPECT_EQ(BlocksInUse, 2);
+    Blocks[1].x = 600;
+    Blocks[1].y = 600;
+    Blocks[1].active = 0;
+    EXPECT_EQ(ProbeSolid(605, 605), 0);
+    Blocks[1].active = 1;
+    EXPECT_EQ(ProbeSolid(605, 605), 1);
+    FreeBlocks();
+    ClearBlocks();
+    EXPECT_EQ(BlocksInUse, 0);
+}
+
 TEST_F(BlockTest, EndlessTravelWrapsInsteadOfOverflowing) {
     MapFromText(20, 10, {"#"});
     PlaceBlockGroup(5, 6, 20, 10, 65535, 1, 1, 3, 0);

@@ -104,6 +104,24 @@ TEST_F(EnemyTest, FirstLiveEnemyInTableOrderIsFound) {
     EXPECT_EQ(Enemies[0].hitPoints, 1);
 }
 
+// The scans stop after the highest record ever spawned since the table was cleared: a record
+// killed and then put back by hand (a saved world restored) is still found and still moves.
+TEST_F(EnemyTest, RecordPutBackAfterItsKillIsStillScanned) {
+    MapFromText(0, 0, {});
+    for (int i = 0; i < 3; ++i) SpawnEnemy(100 + 300 * i, 100, 0, ENEMY_RIGHT);
+    EXPECT_EQ(EnemiesInUse, 3);
+    const Enemy saved = Enemies[2];
+    Enemies[2].hitPoints = 0;
+    EXPECT_EQ(FindEnemy(700, 100, 8), -1);
+    Enemies[2] = saved;
+    EXPECT_EQ(FindEnemy(700, 100, 8), 2);
+    UpdateEnemies();
+    EXPECT_GT(Enemies[2].x, 700.0f);
+    ClearEnemies();
+    EXPECT_EQ(EnemiesInUse, 0);
+    EXPECT_EQ(FindEnemy(700, 100, 8), -1);
+}
+
 TEST_F(EnemyTest, KillSoundDependsOnTheType) {
     for (uint8_t type = 0; type < ENEMY_TYPE_COUNT; ++type) {
         SCOPED_TRACE(int(type));

@@ -61,6 +61,66 @@ TEST_F(GoldTest, OverlappingPiecesAreFoundOneAtATimeInTableOrder) {
     EXPECT_EQ(FindGold(102, 100, 4), -1);
 }
 
+// FindGold files the records by place; whatever the places, the answer must be the plain scan's:
+// the lowest live record within reach.
+TEST_F(GoldTest, FindGoldAnswersAsThePlainScanAnywhere) {
+    auto plainScan = [](int32_t px, int32_t py, int32_t r) {
+        const int64_t reach = static_cast<int64_t>(r) + 8;
+        for (int32_t i = 0; i < MAX_GOLD; ++i) {
+            const int64_t dx = static_cast<int64_t>(Gold[i].x) - px, dy = static_cast<int64_t>(Gold[i].y) - py;
+            if (Gold[i].kind != GOLD_FREE && dx * dx + dy * dy < reach * reach) return i;
+        }
+        return -1;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % n);
+    };
+    // Clusters across the borders of 32-pixel squares and the map's edges, and a few far off it.
+    const int32_t far[4][2] = {{-5, 40}, {2047, 2048}, {-2000000000, 7}, {2000000000, -2000000000}};
+    for (int i = 0; i < 200; ++i) {
+        if (i < 4) {
+            ASSERT_TRUE(SpawnGold(far[i][0], far[i][1], GOLD_LIFE));
+        } else {
+            const int32_t base = 32 * next(64);
+            ASSERT_TRUE(SpawnGold(base - 12 + next(24), 2016 - 32 * (i % 3) + next(40), uint8_t(1 + i % 3)));
+        }
+    }
+    for (int i = 0; i < 60; ++i) Gold[next(200)].kind = GOLD_FREE;
+    for (int q = 0; q < 20000; ++q) {
+        int32_t px = next(2200) - 76, py = 1900 + next(200);
+        const int32_t radii[] = {4, 0, -8, -30, 13, 40, 2000};
+        const int32_t r = radii[q % 7];
+        if (q % 50 == 0) px = far[q / 50 % 4][0], py = far[q / 50 % 4][1];
+        ASSERT_EQ(FindGold(px, py, r), plainScan(px, py, r)) << px << "," << py << " r " << r;
+        // Taking a piece, as the hero does, between searches.
+        if (q % 97 == 0) {
+            const int32_t taken = FindGold(px, py, 40);
+            if (taken >= 0) Gold[taken].kind = GOLD_FREE;
+        }
+    }
+    // A piece put back by hand (a saved table restored) is found again; a new spawn is filed.
+    const int32_t some = FindGold(Gold[10].x, Gold[10].y, 4) >= 0 ? 10 : 11;
+    Gold[some].kind = GOLD_COIN;
+    EXPECT_EQ(FindGold(Gold[some].x, Gold[some].y, -8), plainScan(Gold[some].x, Gold[some].y, -8));
+    ASSERT_TRUE(SpawnGold(1000, 1000, GOLD_AMMO));
+    EXPECT_EQ(FindGold(1001, 1001, 4), plainScan(1001, 1001, 4));
+    EXPECT_NE(FindGold(1001, 1001, 4), -1);
+}
+
+TEST_F(GoldTest, ClearingForgetsEveryPieceAndItsPlace) {
+    ASSERT_TRUE(SpawnGold(100, 100, GOLD_COIN));
+    ASSERT_EQ(FindGold(100, 100, 4), 0);
+    EXPECT_EQ(GoldInUse, 1);
+    ClearGold();
+    EXPECT_EQ(GoldInUse, 0);
+    EXPECT_EQ(FindGold(100, 100, 4), -1);
+    ASSERT_TRUE(SpawnGold(600, 700, GOLD_COIN));
+    EXPECT_EQ(FindGold(100, 100, 4), -1);
+    EXPECT_EQ(FindGold(600, 700, 4), 0);
+}
+
 class GoldDrawing : public VideoTest {
 protected:
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include "video/sprite.h"
 
 MovingBlock Blocks[MAX_BLOCKS];
+int32_t BlocksInUse = 0;
 
 const int8_t BlockDirections[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                       {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
@@ -28,6 +29,7 @@ int32_t WrapSub(int32_t a, int32_t b) {
 
 void ClearBlocks() {
     for (MovingBlock& b : Blocks) b.active = 0;
+    BlocksInUse = 0;
 }
 
 void FreeBlocks() {
@@ -83,10 +85,13 @@ void SpawnBlock(int32_t col, int32_t row) {
         }
     }
     b->active = 1;
+    const auto index = static_cast<int32_t>(b - Blocks);
+    if (index >= BlocksInUse) BlocksInUse = index + 1;
 }
 
 void SteerBlocks() {
-    for (MovingBlock& b : Blocks) {
+    for (int32_t i = 0; i < BlocksInUse; ++i) {
+        MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
         // A direction without an entry leaves the block where it is.
         if (b.dir < 8) {
@@ -105,7 +110,8 @@ void SteerBlocks() {
 }
 
 void MoveBlocks() {
-    for (MovingBlock& b : Blocks) {
+    for (int32_t i = 0; i < BlocksInUse; ++i) {
+        MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
         b.x = WrapAdd(b.x, b.dx);
         b.y = WrapAdd(b.y, b.dy);
@@ -115,7 +121,8 @@ void MoveBlocks() {
 }
 
 int32_t BlockSolidAt(int32_t px, int32_t py) {
-    for (const MovingBlock& b : Blocks) {
+    for (int32_t i = 0; i < BlocksInUse; ++i) {
+        const MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
         const int32_t rx = WrapSub(px, b.x);
         const int32_t ry = WrapSub(py, b.y);
@@ -132,7 +139,8 @@ int32_t BlockSolidAt(int32_t px, int32_t py) {
 }
 
 void DrawBlocks() {
-    for (const MovingBlock& b : Blocks) {
+    for (int32_t i = 0; i < BlocksInUse; ++i) {
+        const MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
         for (int32_t i = 0; i < b.height; ++i) {
             for (int32_t j = 0; j < b.width; ++j) {

@@ -19,6 +19,10 @@ struct MovingBlock {
 };
 
 extern MovingBlock Blocks[MAX_BLOCKS];  // the block table
+// One past the highest record SpawnBlock has filled since ClearBlocks: every record from here on
+// is inactive, so the scans stop here. It never shrinks before ClearBlocks, so putting back an
+// earlier copy of the table keeps it true.
+extern int32_t BlocksInUse;
 // Motion per tick of the eight directions, x and y.
 extern const int8_t BlockDirections[8][2];
 

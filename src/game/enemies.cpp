@@ -12,6 +12,7 @@
 #include "video/sprite.h"
 
 Enemy Enemies[MAX_ENEMIES];
+int32_t EnemiesInUse = 0;
 
 const EnemyType EnemyTypes[ENEMY_TYPE_COUNT] = {
     {1, GameSprite::Flyer, "000011112222333322221111", 24, 20, 0, 0},
@@ -100,12 +101,15 @@ Sprite* EnemyPicture(const Enemy& e, int32_t* sx, int32_t* sy) {
 
 void ClearEnemies() {
     for (Enemy& e : Enemies) e.hitPoints = 0;
+    EnemiesInUse = 0;
 }
 
 void SpawnEnemy(int32_t x, int32_t y, uint8_t type, uint8_t heading) {
     if (type >= ENEMY_TYPE_COUNT) return;
-    for (Enemy& e : Enemies) {
+    for (int32_t i = 0; i < MAX_ENEMIES; ++i) {
+        Enemy& e = Enemies[i];
         if (e.hitPoints != 0) continue;
+        if (i >= EnemiesInUse) EnemiesInUse = i + 1;
         e.type = type;
         e.hitPoints = EnemyTypes[type].hitPoints;
         e.dir = heading;
@@ -120,7 +124,7 @@ void SpawnEnemy(int32_t x, int32_t y, uint8_t type, uint8_t heading) {
 }
 
 int32_t FindEnemy(int32_t px, int32_t py, int32_t r) {
-    for (int32_t i = 0; i < MAX_ENEMIES; ++i) {
+    for (int32_t i = 0; i < EnemiesInUse; ++i) {
         const Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
         const EnemyType& t = EnemyTypes[e.type];
@@ -134,7 +138,8 @@ int32_t FindEnemy(int32_t px, int32_t py, int32_t r) {
 }
 
 void UpdateEnemies() {
-    for (Enemy& e : Enemies) {
+    for (int32_t i = 0; i < EnemiesInUse; ++i) {
+        Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
         switch (e.type) {
             case 0: FlyerStep(e); break;
@@ -182,7 +187,8 @@ void HeroEnemyContact(Hero& hero) {
 }
 
 void DrawEnemies() {
-    for (const Enemy& e : Enemies) {
+    for (int32_t i = 0; i < EnemiesInUse; ++i) {
+        const Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
         int32_t sx = 0;
         int32_t sy = 0;

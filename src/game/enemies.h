@@ -30,6 +30,10 @@ struct EnemyType {
 };
 
 extern Enemy Enemies[MAX_ENEMIES];     // the enemy table
+// One past the highest record SpawnEnemy has filled since ClearEnemies: every record from here on
+// is free, so the scans stop here. It never shrinks before ClearEnemies, so putting back an
+// earlier copy of the table keeps it true.
+extern int32_t EnemiesInUse;
 extern const EnemyType EnemyTypes[ENEMY_TYPE_COUNT];  // flyer, walker, big walker, three crawlers
 
 void ClearEnemies();

@@ -13,6 +13,11 @@ struct GoldPiece {
 };
 
 extern GoldPiece Gold[MAX_GOLD];  // the pick-up table
+// One past the highest record SpawnGold has filled since ClearGold: every record from here on is
+// free, so the scans stop here. It never shrinks before ClearGold, so putting back an earlier
+// copy of the table keeps it true. A pick-up's place is set by SpawnGold only (FindGold files
+// the records by place); anything else may change only its kind.
+extern int32_t GoldInUse;
 
 void ClearGold();
 // Returns false when the table is full and nothing was created.

@@ -1,6 +1,7 @@
 // The sharp enlargement of the page on the processor.
 #include "platform/sharp_scaler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::view {
@@ -58,6 +59,43 @@ void SharpScaler::MakeTaps(int out, int page, int k, std::vector<Tap>& taps) {
 
 void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, int scaleY,
                         uint32_t* out, int outPitch, int outW, int outH) {
+    Forget();  // the stretched rows kept are this page's now
+    ScaleAny(page, [](uint32_t p) { return p; }, pageW, pageH, scaleX, scaleY, out, outPitch, outW,
+             outH, nullptr);
+}
+
+void SharpScaler::ScaleIndexed(const uint8_t* page, const uint32_t* words, int pageW, int pageH,
+                               int scaleX, int scaleY, uint32_t* out, int outPitch, int outW,
+                               int outH) {
+    if (pageW <= 0 || pageH <= 0 || outW <= 0 || outH <= 0) return;
+    // In play much of the picture stands still from one frame to the next (the backdrop, the HUD,
+    // the map while the hero stands), and the window's pixels keep the last frame: rows of the
+    // page that did not change need not be drawn again.
+    const size_t size = size_t(pageW) * size_t(pageH);
+    const int key[5] = {pageW, pageH, std::max(scaleX, 1), std::max(scaleY, 1), outW};
+    const bool same = lastPage_.size() == size && lastOut_ == out && lastOutPitch_ == outPitch &&
+                      lastOutH_ == outH && std::memcmp(key, key_, sizeof key) == 0 &&
+                      std::memcmp(words, lastWords_, sizeof lastWords_) == 0;
+    changed_.assign(size_t(pageH), 1);
+    if (same) {
+        for (int y = 0; y < pageH; ++y) {
+            const size_t at = size_t(y) * size_t(pageW);
+            changed_[size_t(y)] = std::memcmp(page + at, lastPage_.data() + at, size_t(pageW)) != 0;
+        }
+    }
+    lastPage_.assign(page, page + size);
+    std::memcpy(lastWords_, words, sizeof lastWords_);
+    lastOut_ = out;
+    lastOutPitch_ = outPitch;
+    lastOutH_ = outH;
+    ScaleAny(page, [words](uint8_t p) { return words[p]; }, pageW, pageH, scaleX, scaleY, out,
+             outPitch, outW, outH, changed_.data());
+}
+
+template <typename Pixel, typename Colour>
+void SharpScaler::ScaleAny(const Pixel* page, Colour colour, int pageW, int pageH, int scaleX,
+                           int scaleY, uint32_t* out, int outPitch, int outW, int outH,
+                           const uint8_t* changed) {
     if (pageW <= 0 || pageH <= 0 || outW <= 0 || outH <= 0) return;
     if (scaleX < 1) scaleX = 1;
     if (scaleY < 1) scaleY = 1;
@@ -70,16 +108,19 @@ void SharpScaler::Scale(const uint32_t* page, int pageW, int pageH, int scaleX, 
     // Across: every page row stretched once.
     wide_.resize(size_t(pageH) * size_t(outW));
     for (int y = 0; y < pageH; ++y) {
-        const uint32_t* src = page + size_t(y) * size_t(pageW);
+        if (changed != nullptr && !changed[y]) continue;  // still there from the last call
+        const Pixel* src = page + size_t(y) * size_t(pageW);
         uint32_t* dst = wide_.data() + size_t(y) * size_t(outW);
         for (int x = 0; x < outW; ++x) {
             const Tap& t = columns_[size_t(x)];
-            dst[x] = t.weight == 0 ? src[t.first] : Blend(src[t.first], src[t.second], t.weight);
+            dst[x] = t.weight == 0 ? colour(src[t.first])
+                                   : Blend(colour(src[t.first]), colour(src[t.second]), t.weight);
         }
     }
     // Down: most rows are plain copies; only rows where two page rows meet are blended.
     for (int y = 0; y < outH; ++y) {
         const Tap& t = rows_[size_t(y)];
+        if (changed != nullptr && !changed[t.first] && !changed[t.second]) continue;
         uint32_t* dst = out + size_t(y) * size_t(outPitch);
         const uint32_t* a = wide_.data() + size_t(t.first) * size_t(outW);
         if (t.weight == 0) {

@@ -15,6 +15,14 @@ public:
     // pixels, then fitted with linear filtering (texel centres, edges clamped).
     void Scale(const uint32_t* page, int pageW, int pageH, int scaleX, int scaleY, uint32_t* out,
                int outPitch, int outW, int outH);
+    // The same picture from an 8-bit page (pitch pageW) and its palette as 32-bit words: the
+    // colours are looked up as the rows are stretched, so no 32-bit copy of the page is made.
+    // Into the same place with the same sizes and colours as the call before, only the output
+    // rows of page rows that changed since are written: the rest of `out` must be as it was left.
+    void ScaleIndexed(const uint8_t* page, const uint32_t* words, int pageW, int pageH, int scaleX,
+                      int scaleY, uint32_t* out, int outPitch, int outW, int outH);
+    // The next ScaleIndexed writes every row (the output may have been disturbed).
+    void Forget() { lastPage_.clear(); }
 
     struct Tap {
         int32_t first, second;  // page column (or row) of the two samples
@@ -24,9 +32,20 @@ public:
     static void MakeTaps(int out, int page, int k, std::vector<Tap>& taps);
 
 private:
+    // changed: a flag per page row, or null for all rows.
+    template <typename Pixel, typename Colour>
+    void ScaleAny(const Pixel* page, Colour colour, int pageW, int pageH, int scaleX, int scaleY,
+                  uint32_t* out, int outPitch, int outW, int outH, const uint8_t* changed);
+
     std::vector<Tap> columns_, rows_;
     std::vector<uint32_t> wide_;  // the page's rows already stretched to outW
     int key_[5] = {0, 0, 0, 0, 0};
+    // What the last ScaleIndexed drew, to find the rows that changed since.
+    std::vector<uint8_t> lastPage_;
+    uint32_t lastWords_[256] = {};
+    const uint32_t* lastOut_ = nullptr;
+    int lastOutPitch_ = 0, lastOutH_ = 0;
+    std::vector<uint8_t> changed_;
 };
 
 }  // namespace plat::view

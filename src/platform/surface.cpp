@@ -1,5 +1,6 @@
 // Software 8-bit surfaces: creation, locking, clipped blits and fills, clip lists.
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/platform.h"
@@ -56,6 +57,11 @@ bool Inside(const Rect& r, const Surface* s) {
     return r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height;
 }
 
+bool Contains(const Rect& outer, const Rect& r) {
+    return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
+           r.bottom <= outer.bottom;
+}
+
 // Calls draw(piece) for every part of dstRect that the destination lets through: the pieces
 // inside its clip list, or the whole rectangle when it has none and lies wholly inside.
 template <typename Draw>
@@ -75,6 +81,67 @@ bool ForEachClippedPiece(const Surface* dst, const Rect& dstRect, Draw draw) {
     return true;
 }
 
+// Keyed rows (index 0 lets the destination show through) go 16, 8 or 4 pixels at a time as a
+// select, with no branch per pixel: the compiler left to itself unrolls a tile's row into sixteen
+// branches instead, and narrow sprites (letters, shots) spent most of their time mispredicting.
+template <int N>
+struct Keyed {
+    typedef uint8_t Bytes __attribute__((vector_size(N)));
+    Bytes value;
+    // The N pixels that from drawn over to give.
+    Keyed(const uint8_t* from, const uint8_t* to) {
+        Bytes s;
+        std::memcpy(&s, from, sizeof s);
+        std::memcpy(&value, to, sizeof value);
+        const Bytes key = reinterpret_cast<Bytes>(s == Bytes{});  // all ones where s is 0
+        value = (value & key) | s;
+    }
+    void Store(uint8_t* to) const { std::memcpy(to, &value, sizeof value); }
+};
+
+// Source and destination must not overlap. A row that is not a whole number of pieces ends with a
+// piece that overlaps the one before: both are worked out from the pixels as they were, so they
+// agree where they overlap, and no piece reads pixels just stored (a slow store-to-load path).
+inline void KeyedRow(const uint8_t* from, uint8_t* to, int32_t n) {
+    if (n >= 16) {
+        const Keyed<16> last(from + n - 16, to + n - 16);
+        for (int32_t x = 0; x + 16 <= n; x += 16) Keyed<16>(from + x, to + x).Store(to + x);
+        last.Store(to + n - 16);
+    } else if (n >= 8) {
+        const Keyed<8> first(from, to), last(from + n - 8, to + n - 8);
+        first.Store(to);
+        last.Store(to + n - 8);
+    } else if (n >= 4) {
+        const Keyed<4> first(from, to), last(from + n - 4, to + n - 4);
+        first.Store(to);
+        last.Store(to + n - 4);
+    } else {
+        for (int32_t x = 0; x < n; ++x) {
+            if (from[x] != 0) to[x] = from[x];
+        }
+    }
+}
+
+enum class RowMode { kCopy, kKeyed, kKeyedSelf };
+
+// Copies `rows` rows of `width` pixels. Everything arrives by value, so no pixel store can make
+// the compiler load a pointer or a count again. A surface drawn onto itself keeps the
+// pixel-by-pixel order, in which a pixel already written may be read again.
+void CopyRows(const uint8_t* from, size_t fromPitch, uint8_t* to, size_t toPitch, int32_t width,
+              int32_t rows, RowMode mode) {
+    for (int32_t y = 0; y < rows; ++y, from += fromPitch, to += toPitch) {
+        if (mode == RowMode::kCopy) {
+            std::copy(from, from + width, to);
+        } else if (mode == RowMode::kKeyed) {
+            KeyedRow(from, to, width);
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                if (from[x] != 0) to[x] = from[x];
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, uint32_t flags) {
@@ -85,22 +152,33 @@ bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, u
     if (w != srcRect.right - srcRect.left || h != srcRect.bottom - srcRect.top) return false;
     if (srcRect.left >= srcRect.right || srcRect.top >= srcRect.bottom || !Inside(srcRect, src))
         return false;
-    const bool keyed = (flags & BLT_KEYSRC) != 0 && src->colourKey;
-    return ForEachClippedPiece(dst, dstRect, [&](const Rect& piece) {
+    const RowMode mode = (flags & BLT_KEYSRC) == 0 || !src->colourKey ? RowMode::kCopy
+                         : src == dst                                ? RowMode::kKeyedSelf
+                                                                     : RowMode::kKeyed;
+    const uint8_t* const srcPixels = src->pixels.data();
+    uint8_t* const dstPixels = dst->pixels.data();
+    const size_t srcPitch = static_cast<size_t>(src->width);
+    const size_t dstPitch = static_cast<size_t>(dst->width);
+    // A keyed 16 x 16 tile wholly inside the page and its first clip rectangle, the map's usual
+    // case: drawn at once, without the pieces. Other clip rectangles could only draw the same
+    // pixels again, which changes nothing for a keyed copy from another surface.
+    if (mode == RowMode::kKeyed && w == 16 && h == 16 && Inside(dstRect, dst) &&
+        (dst->clipper == nullptr ||
+         (!dst->clipper->rects.empty() && Contains(dst->clipper->rects.front(), dstRect)))) {
+        const uint8_t* from = srcPixels + static_cast<size_t>(srcRect.top) * srcPitch +
+                              static_cast<size_t>(srcRect.left);
+        uint8_t* to = dstPixels + static_cast<size_t>(dstRect.top) * dstPitch +
+                      static_cast<size_t>(dstRect.left);
+        for (int32_t y = 0; y < 16; ++y, from += srcPitch, to += dstPitch)
+            Keyed<16>(from, to).Store(to);
+        return true;
+    }
+    return ForEachClippedPiece(dst, dstRect, [=](const Rect& piece) {
         const int32_t sx = srcRect.left + (piece.left - dstRect.left);
         const int32_t sy = srcRect.top + (piece.top - dstRect.top);
-        const int32_t pw = piece.right - piece.left;
-        for (int32_t y = piece.top; y < piece.bottom; ++y) {
-            const uint8_t* from = &src->pixels[static_cast<size_t>(sy + y - piece.top) * src->width + sx];
-            uint8_t* to = &dst->pixels[static_cast<size_t>(y) * dst->width + piece.left];
-            if (!keyed) {
-                std::copy(from, from + pw, to);
-            } else {
-                for (int32_t x = 0; x < pw; ++x) {
-                    if (from[x] != 0) to[x] = from[x];
-                }
-            }
-        }
+        CopyRows(srcPixels + static_cast<size_t>(sy) * srcPitch + static_cast<size_t>(sx), srcPitch,
+                 dstPixels + static_cast<size_t>(piece.top) * dstPitch + static_cast<size_t>(piece.left),
+                 dstPitch, piece.right - piece.left, piece.bottom - piece.top, mode);
     });
 }
 

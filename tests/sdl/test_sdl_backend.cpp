@@ -11,6 +11,7 @@
 
 #include "platform/blank_schedule.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/page_convert.h"
 #include "platform/page_layout.h"
 #include "platform/sharp_scaler.h"
 
@@ -236,6 +237,77 @@ TEST(SdlSharpScaler, MatchesEnlargeThenLinearFit) {
             EXPECT_EQ(out[size_t(y * pitch + c.outW)], 0x12345678u) << "row " << y << " overran";
         }
     }
+}
+
+// From the 8-bit page and its palette the picture is the one made from the page in 32-bit colour,
+// word for word, at whole and uneven factors.
+TEST(SdlSharpScaler, IndexedPageGivesThePictureOfItsColours) {
+    const int pw = 37, ph = 23;
+    std::vector<uint8_t> page(size_t(pw * ph));
+    for (size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(i * 131 + i / 7);
+    plat::PaletteColour palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13), 0};
+    uint32_t words[256];
+    plat::PaletteWords(palette, words);
+    std::vector<uint32_t> colours(page.size());
+    plat::ConvertPage(page.data(), pw, ph, pw, palette, colours.data(), pw);
+    for (const int outW : {37, 111, 150}) {
+        const int outH = outW * ph / pw + 1, pitch = outW + 2;
+        std::vector<uint32_t> fromColours(size_t(pitch * outH), 7u), fromIndices(size_t(pitch * outH), 7u);
+        plat::view::SharpScaler a, b;
+        const int k = std::max(1, outW / pw);
+        a.Scale(colours.data(), pw, ph, k, k, fromColours.data(), pitch, outW, outH);
+        b.ScaleIndexed(page.data(), words, pw, ph, k, k, fromIndices.data(), pitch, outW, outH);
+        EXPECT_EQ(fromIndices, fromColours) << outW;
+    }
+}
+
+// Drawn again into the same place, only the rows of changed page rows are written (the rest is
+// left as the last call left it), and the picture is still the whole one; a new palette, a new
+// place or Forget draw every row.
+TEST(SdlSharpScaler, IndexedPageRedrawsOnlyTheRowsThatChanged) {
+    const int pw = 20, ph = 10, outW = 60, outH = 36;  // three across, 3.6 down: blended rows too
+    std::vector<uint8_t> page(size_t(pw * ph));
+    for (size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(i * 7);
+    uint32_t words[256];
+    for (uint32_t i = 0; i < 256; ++i) words[i] = 0xFF000000u | i * 0x010203u;
+    auto fresh = [&](const uint32_t* w) {
+        std::vector<uint32_t> out(size_t(outW * outH));
+        plat::view::SharpScaler s;
+        s.ScaleIndexed(page.data(), w, pw, ph, 3, 3, out.data(), outW, outW, outH);
+        return out;
+    };
+    plat::view::SharpScaler scaler;
+    std::vector<uint32_t> out(size_t(outW * outH));
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    ASSERT_EQ(out, fresh(words));
+    // Page row 4 changes; a marker put in every output row shows which rows were written.
+    page[4 * pw + 3] = 99;
+    for (int y = 0; y < outH; ++y) out[size_t(y * outW)] = 1u;
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    const std::vector<uint32_t> want = fresh(words);
+    int written = 0;
+    for (int y = 0; y < outH; ++y) {
+        if (out[size_t(y * outW)] == 1u) continue;
+        ++written;
+        EXPECT_TRUE(std::equal(out.begin() + y * outW, out.begin() + (y + 1) * outW, want.begin() + y * outW)) << y;
+    }
+    EXPECT_GE(written, 3);
+    EXPECT_LE(written, 6);
+    EXPECT_EQ(out[size_t(4 * 36 / 10 * outW + 10)], want[size_t(4 * 36 / 10 * outW + 10)]);
+    // Nothing changed: nothing written. Another palette, or Forget: everything.
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    for (int y = 0; y < outH; ++y) out[size_t(y * outW)] = 1u;
+    scaler.ScaleIndexed(page.data(), words, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    for (int y = 0; y < outH; ++y) EXPECT_EQ(out[size_t(y * outW)], 1u) << y;
+    uint32_t other[256];
+    for (uint32_t i = 0; i < 256; ++i) other[i] = 0xFF000000u | (255 - i) * 0x010101u;
+    scaler.ScaleIndexed(page.data(), other, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    EXPECT_EQ(out, fresh(other));
+    for (int y = 0; y < outH; ++y) out[size_t(y * outW)] = 1u;
+    scaler.Forget();
+    scaler.ScaleIndexed(page.data(), other, pw, ph, 3, 3, out.data(), outW, outW, outH);
+    EXPECT_EQ(out, fresh(other));
 }
 
 TEST(SdlSharpScaler, WholeNumberFactorsCopyPixelsWithoutBlending) {

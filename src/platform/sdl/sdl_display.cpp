@@ -31,7 +31,9 @@ using Clock = std::chrono::steady_clock;
 Surface* gFront = nullptr;
 Surface* gBack = nullptr;
 PaletteColour gPalette[256] = {};
-std::vector<uint32_t> gFrontColours;  // the front page as shown, kept for repaints
+uint32_t gFrontWords[256] = {};       // the palette as it was when the front page was presented
+std::vector<uint32_t> gFrontColours;  // the front page in those colours, made when needed
+bool gColoursCurrent = false;         // gFrontColours holds the front page
 bool gHaveFrame = false;              // a page has been presented
 
 // With a renderer.
@@ -44,6 +46,21 @@ bool gTextureCurrent = false;  // gPageTexture holds gFrontColours
 // Without one.
 view::SharpScaler gScaler;
 SDL_Surface* gCanvas = nullptr;  // for window surfaces that are not 32-bit RGB
+// The black bars around the picture are filled only when the picture's place or the surface
+// changes, or the window was uncovered: filling them every frame was a fifth of the work at
+// large sizes. This is what they were last filled for. (The scaler likewise redraws only the
+// rows of the picture that changed, until told to forget.)
+struct BarsKey {
+    const void* pixels;
+    int w, h, pitch;
+    int x, y, pw, ph;
+    bool operator==(const BarsKey& o) const {
+        return pixels == o.pixels && w == o.w && h == o.h && pitch == o.pitch && x == o.x &&
+               y == o.y && pw == o.pw && ph == o.ph;
+    }
+};
+BarsKey gBarsFilled{};
+bool gBarsValid = false;
 
 blank::BlankSchedule gBlanks;
 
@@ -62,6 +79,11 @@ bool EnsurePageTexture(SDL_Renderer* r) {
         gTextureCurrent = false;
     }
     if (!gTextureCurrent) {
+        if (!gColoursCurrent) {
+            ConvertPageWords(gFront->pixels.data(), gFront->width, gFront->height, gFront->width,
+                             gFrontWords, gFrontColours.data(), gFront->width);
+            gColoursCurrent = true;
+        }
         if (SDL_UpdateTexture(gPageTexture, nullptr, gFrontColours.data(),
                               gFront->width * int(sizeof(uint32_t))) != 0) {
             return false;
@@ -165,6 +187,8 @@ void RenderToWindowSurface(SDL_Window* window) {
     const int pitch = target->pitch / 4;
     if (!gHaveFrame || gFront == nullptr) {
         FillRows(px, pitch, 0, 0, target->w, target->h);
+        gBarsValid = false;
+        gScaler.Forget();
     } else {
         // The surface's rows start at the window's top: a window smaller than SDL believes
         // shows its top-left part.
@@ -173,12 +197,19 @@ void RenderToWindowSurface(SDL_Window* window) {
         VisibleArea(target->w, target->h, &areaW, &areaH);
         const view::PageView v =
             view::FitPage(areaW, areaH, gFront->width, gFront->height);
-        FillRows(px, pitch, 0, 0, target->w, v.y);
-        FillRows(px, pitch, 0, v.y + v.h, target->w, target->h - v.y - v.h);
-        FillRows(px, pitch, 0, v.y, v.x, v.h);
-        FillRows(px, pitch, v.x + v.w, v.y, target->w - v.x - v.w, v.h);
-        gScaler.Scale(gFrontColours.data(), gFront->width, gFront->height, v.scaleX, v.scaleY,
-                      px + size_t(v.y) * size_t(pitch) + size_t(v.x), pitch, v.w, v.h);
+        const BarsKey key{target->pixels, target->w, target->h, pitch, v.x, v.y, v.w, v.h};
+        if (!gBarsValid || !(key == gBarsFilled)) {
+            FillRows(px, pitch, 0, 0, target->w, v.y);
+            FillRows(px, pitch, 0, v.y + v.h, target->w, target->h - v.y - v.h);
+            FillRows(px, pitch, 0, v.y, v.x, v.h);
+            FillRows(px, pitch, v.x + v.w, v.y, target->w - v.x - v.w, v.h);
+            gBarsFilled = key;
+            gBarsValid = true;
+        }
+        // Straight from the 8-bit page: no 32-bit copy of it is written and read again.
+        gScaler.ScaleIndexed(gFront->pixels.data(), gFrontWords, gFront->width, gFront->height,
+                             v.scaleX, v.scaleY, px + size_t(v.y) * size_t(pitch) + size_t(v.x),
+                             pitch, v.w, v.h);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (target != ws) SDL_BlitSurface(gCanvas, nullptr, ws, nullptr);
@@ -207,7 +238,12 @@ void DestroyTextures() {
 
 namespace sdlbackend {
 
-void RepaintWindow() { Render(); }
+void RepaintWindow() {
+    // Uncovered or resized: nothing drawn before may be left.
+    gBarsValid = false;
+    gScaler.Forget();
+    Render();
+}
 
 void DropRenderTextures() {
     // The renderer has already lost them; forget the handles and make them again when needed.
@@ -221,6 +257,8 @@ void CloseDisplayTextures() {
     DestroyTextures();
     SDL_FreeSurface(gCanvas);
     gCanvas = nullptr;
+    gBarsValid = false;
+    gScaler.Forget();
 }
 
 }  // namespace sdlbackend
@@ -234,6 +272,9 @@ bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back)
     if (back != nullptr) *back = gBack;
     if (gFront == nullptr) return false;
     gFrontColours.assign(size_t(width) * size_t(height), 0xFF000000u);
+    gColoursCurrent = false;
+    gBarsValid = false;
+    gScaler.Forget();
     gHaveFrame = false;
     gBlanks.Start(NowNs());
     return true;
@@ -263,8 +304,9 @@ void Flip() {
     if (gFront == nullptr || gBack == nullptr) return;
     // The handles keep their roles; the pictures change places.
     std::swap(gFront->pixels, gBack->pixels);
-    ConvertPage(gFront->pixels.data(), gFront->width, gFront->height, gFront->width, gPalette,
-                gFrontColours.data(), gFront->width);
+    // Only the palette is taken now; the page is turned into colours by whichever way shows it.
+    PaletteWords(gPalette, gFrontWords);
+    gColoursCurrent = false;
     gHaveFrame = true;
     gTextureCurrent = false;
     Render();

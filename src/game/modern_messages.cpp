@@ -1,0 +1,52 @@
+// Modern play's messages: the time in seconds, the low-time warning, TIME UP and the island's tally.
+#include <cstdio>
+
+#include "audio/sound.h"
+#include "game/island.h"
+#include "game/modern.h"
+#include "game/play.h"
+#include "game/state.h"
+#include "video/font.h"
+
+namespace {
+
+constexpr int32_t kTicksPerSecond = 70;
+constexpr int32_t kWarningTicks = 20 * kTicksPerSecond;
+
+int32_t SecondsLeft() { return (TimeLeft + kTicksPerSecond - 1) / kTicksPerSecond; }
+
+}  // namespace
+
+void ModernTimeTick() {
+    if (!ModernOn(MODERN_MESSAGES)) return;
+    // A tick of warning as each of the last 20 seconds begins.
+    if (TimeLeft > 0 && TimeLeft <= kWarningTicks && TimeLeft % kTicksPerSecond == 0) PlaySound(&SfxClimb, 0);
+}
+
+bool DrawModernTime() {
+    if (!ModernOn(MODERN_MESSAGES)) return false;
+    const bool low = TimeLeft <= kWarningTicks;
+    if (low && (FrameCounter & 16) != 0 && TimeLeft != 0) return true;  // flashing
+    char text[48];
+    std::snprintf(text, sizeof text, "TIME:%dS ", static_cast<int>(SecondsLeft()));
+    DrawText(low ? &FontHighlight : &FontNormal, text, 320, 185, 2);
+    return true;
+}
+
+void DrawModernMessages() {
+    if (!ModernOn(MODERN_MESSAGES)) return;
+    if (PlayStatus & STATUS_TIME_UP) {
+        DrawText(&FontHighlight, "TIME UP", 160, 92, 1);
+        return;
+    }
+    if (CompleteTimer == 0 && !(PlayStatus & STATUS_COMPLETE)) return;
+    // The tally under the ISLAND COMPLETE banner, until the island fades out.
+    char text[48];
+    std::snprintf(text, sizeof text, "COINS %d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
+    DrawText(&FontNormal, text, 160, 116, 1);
+    const int32_t used = (ISLAND_TIME - TimeLeft + kTicksPerSecond - 1) / kTicksPerSecond;
+    std::snprintf(text, sizeof text, "TIME %dS, %dS LEFT", static_cast<int>(used), static_cast<int>(SecondsLeft()));
+    DrawText(&FontNormal, text, 160, 130, 1);
+    std::snprintf(text, sizeof text, "LIVES %d", static_cast<int>(LivesLeft));
+    DrawText(&FontNormal, text, 160, 144, 1);
+}

@@ -6,6 +6,7 @@
 
 #include "game/modern.h"
 #include "input/keyboard.h"
+#include "keep/run_record.h"
 #include "keep_fixture.h"
 #include "scene_driver.h"
 
@@ -78,6 +79,27 @@ TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
     EXPECT_EQ(ExtrasRow, 6);
     scenes::StopProgram();
     keeptest::ResetKeep();
+}
+
+TEST(ModernChoices, ARunPlayedWithTheFeelSaysSoAndAClassicOneIsUnchanged) {
+    IslandRun run;
+    run.island = 2;
+    run.level = "0123456789abcdef";
+    run.lives = 3;
+    run.ticks = 40;
+    run.keys = {RUNKEY_RIGHT, RUNKEY_RIGHT | RUNKEY_JUMP};
+    const std::string classic = FormatIslandRun(run);
+    EXPECT_EQ(classic.find("feel"), std::string::npos);
+    run.feel = 1;
+    const std::string modern = FormatIslandRun(run);
+    EXPECT_NE(modern.find("\nswap 0\nfeel 1\n"), std::string::npos);
+
+    IslandRun back;
+    std::string problem;
+    ASSERT_TRUE(ParseIslandRun(modern, back, problem)) << problem;
+    EXPECT_EQ(back.feel, 1);
+    ASSERT_TRUE(ParseIslandRun(classic, back, problem)) << problem;
+    EXPECT_EQ(back.feel, 0);
 }
 
 }  // namespace

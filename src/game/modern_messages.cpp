@@ -27,8 +27,10 @@ bool DrawModernTime() {
     if (!ModernOn(MODERN_MESSAGES)) return false;
     const bool low = TimeLeft <= kWarningTicks;
     if (low && (FrameCounter & 16) != 0 && TimeLeft != 0) return true;  // flashing
+    // Minutes and seconds: this font's S reads as a 5 after a number.
     char text[48];
-    std::snprintf(text, sizeof text, "TIME:%dS ", static_cast<int>(SecondsLeft()));
+    const int seconds = static_cast<int>(SecondsLeft());
+    std::snprintf(text, sizeof text, "TIME LEFT:%d:%02d ", seconds / 60, seconds % 60);
     DrawText(low ? &FontHighlight : &FontNormal, text, 320, 185, 2);
     return true;
 }
@@ -44,8 +46,9 @@ void DrawModernMessages() {
     char text[48];
     std::snprintf(text, sizeof text, "COINS %d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
     DrawText(&FontNormal, text, 160, 116, 1);
-    const int32_t used = (ISLAND_TIME - TimeLeft + kTicksPerSecond - 1) / kTicksPerSecond;
-    std::snprintf(text, sizeof text, "TIME %dS, %dS LEFT", static_cast<int>(used), static_cast<int>(SecondsLeft()));
+    const int used = static_cast<int>((ISLAND_TIME - TimeLeft + kTicksPerSecond - 1) / kTicksPerSecond);
+    const int left = static_cast<int>(SecondsLeft());
+    std::snprintf(text, sizeof text, "TIME %d:%02d, %d:%02d LEFT", used / 60, used % 60, left / 60, left % 60);
     DrawText(&FontNormal, text, 160, 130, 1);
     std::snprintf(text, sizeof text, "LIVES %d", static_cast<int>(LivesLeft));
     DrawText(&FontNormal, text, 160, 144, 1);

@@ -111,11 +111,13 @@ TEST_F(ModernTest, AJumpLetGoEarlyIsLowerAndAHeldOneIsTheClassicJump) {
         EXPECT_NEAR(classic[held - 1], 67.0f, 0.5f);  // classic: the same jump however short the press
         if (held >= 7) {
             EXPECT_EQ(modern[held - 1], classic[held - 1]);  // every impulse taken: the full jump
-        } else {
+        } else if (held >= 3) {
             EXPECT_LT(modern[held - 1] + 4.0f, modern[held]);  // each tick held adds height
+        } else {
+            EXPECT_EQ(modern[held - 1], modern[2]);  // the shortest jump: three impulses
         }
     }
-    EXPECT_LT(modern[0], 16.0f);  // a tap is a hop
+    EXPECT_NEAR(modern[0], 16.0f, 0.5f);  // a tap lifts the hero a cell
 }
 
 TEST_F(ModernTest, TurnsInTheAirOnlyWithTheFeel) {

@@ -14,6 +14,9 @@ constexpr float kBoostBelow = 2.6f;     // ... while the speed towards the key i
                                         // one more tick of boost stays under the top speed)
 constexpr float kStopBrake = 0.8f;      // speed kept a tick on the ground with no direction held
 constexpr int32_t kCurbRise = CELL_SIZE / 2;  // the highest step taken while running
+// Letting go cuts a jump only once it has had three of its seven impulses: a tap (a few
+// hundredths of a second) still lifts the hero a cell.
+constexpr uint8_t kCutOnceBelow = 5;
 
 // A step of `rise` pixels towards `right`: the body and head clear at the raised feet, and the
 // point just above the raised feet on that side clear too, so the hero stands on the curb's top.
@@ -46,7 +49,7 @@ void ModernFeelControls(Hero& h) {
         h.facingRight = right ? 1 : 0;
     }
     // Letting go of jump ends the rising impulses; holding it gives the classic full jump.
-    if (h.jumpTicks != 0 && h.jumpTicks < 7 && !ControlHeld(h, HERO_JUMP)) h.jumpTicks = 0;
+    if (h.jumpTicks != 0 && h.jumpTicks < kCutOnceBelow && !ControlHeld(h, HERO_JUMP)) h.jumpTicks = 0;
 }
 
 void ModernFeelStep(Hero& h) {

@@ -15,10 +15,11 @@ constexpr int32_t kHighestRow = 60;    // the feet never go above this screen ro
 constexpr int32_t kLowestRow = 168;    // ... nor below this one (the HUD starts at 184)
 constexpr int32_t kEase = 8;           // a settling camera closes 1/8 of the distance a tick
 constexpr float kFallingSpeed = 2.0f;  // falling faster than this looks down
-constexpr int32_t kHudHeight = 16;
-bool Falling = false;  // looking down into a fall
 constexpr uint8_t kStandingGrace = 4;  // the hero's ground count on every tick its feet are down
-constexpr int32_t kLastRow = WORLD_SIZE - (200 - kHudHeight);
+constexpr int32_t kHudHeight = 16;
+constexpr int32_t kLastRow = WORLD_SIZE - (200 - kHudHeight);  // the map's last row just above the HUD
+
+bool Falling = false;  // looking down into a fall
 
 }  // namespace
 

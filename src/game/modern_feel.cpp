@@ -1,6 +1,4 @@
 // Modern play's feel: quick stop and start, jumps cut short, turning in the air, curb steps.
-#include <cmath>
-
 #include "game/hero.h"
 #include "game/level.h"
 #include "game/modern.h"

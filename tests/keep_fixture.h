@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/options.h"
+#include "game/modern.h"
 #include "keep/keep.h"
 #include "keep/kept_texts.h"
 #include "reference_shots.h"
@@ -23,6 +24,8 @@ inline void ResetKeep() {
     for (int32_t& b : BestTicks) b = 0;
     CancelReplay();
     ExtrasRow = 0;
+    ModernPlay = false;
+    ModernParts = 0;
 }
 
 // XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder of the build for the test's time.

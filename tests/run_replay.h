@@ -10,12 +10,14 @@
 
 namespace runreplay {
 
-inline std::string RunPath(int island) {
-    return std::string(ZEM_SOURCE_DIR) + "/assets/islands/island" + std::to_string(island) + ".run";
+// The classic run, or with `modern` the run made with modern play's feel (routefind --modern).
+inline std::string RunPath(int island, bool modern = false) {
+    return std::string(ZEM_SOURCE_DIR) + "/assets/islands/island" + std::to_string(island) +
+           (modern ? "-modern.run" : ".run");
 }
 
 // True once routefind has found the island's winning run: from then on the run must win. An
 // island without one yet is reported as skipped, so it shows in every test summary.
-inline bool RunPresent(int island) { return std::filesystem::exists(RunPath(island)); }
+inline bool RunPresent(int island, bool modern = false) { return std::filesystem::exists(RunPath(island, modern)); }
 
 }  // namespace runreplay

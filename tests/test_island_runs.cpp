@@ -1,6 +1,7 @@
 // Every island proven winnable: its run file (assets/islands/islandN.run, made by routefind)
 // replayed through the real play scene takes every coin and completes the island with no life
-// lost and at least 40 % of the timer left.
+// lost and at least 40 % of the timer left; and so does its run made with modern play's feel
+// (assets/islands/islandN-modern.run, routefind --modern), played with the feel on.
 //
 // When a change of the physics, the tile table or an island makes a run fail on purpose, make
 // the run again: build/tools/routefind --data build/data --island N --out assets/islands/islandN.run
@@ -11,6 +12,7 @@
 
 #include "game/hero.h"
 #include "game/island.h"
+#include "game/modern.h"
 #include "game/pickups.h"
 #include "play_fixture.h"
 #include "run_replay.h"
@@ -22,8 +24,14 @@ namespace {
 
 constexpr int32_t kMinTimeLeft = ISLAND_TIME * 4 / 10;
 
+// Islands 1 to 5 classic, then 1 to 5 with modern play's feel.
 class IslandRun : public PlayTest, public ::testing::WithParamInterface<int> {
 protected:
+    void TearDown() override {
+        ModernPlay = false;
+        ModernParts = 0;
+        PlayTest::TearDown();
+    }
     // The island's built level file in place of the test's flat island.
     void UseBuiltIsland(int island) {
         const std::string name = "lvl" + std::to_string(island) + ".dat";
@@ -33,11 +41,14 @@ protected:
 };
 
 TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
-    const int island = GetParam();
-    if (!RunPresent(island)) GTEST_SKIP() << "island " << island << " has no winning run yet";
+    const bool modern = GetParam() > ISLAND_COUNT;
+    const int island = modern ? GetParam() - ISLAND_COUNT : GetParam();
+    if (!RunPresent(island, modern)) GTEST_SKIP() << "island " << island << " has no winning run yet";
     route::Run run;
     std::string error;
-    ASSERT_TRUE(route::LoadRun(RunPath(island), run, error)) << error;
+    ASSERT_TRUE(route::LoadRun(RunPath(island, modern), run, error)) << error;
+    ModernPlay = modern;
+    ModernParts = modern ? uint32_t{MODERN_ALL_PARTS} : 0u;  // only the feel changes the way
     ASSERT_EQ(run.island, island);
     UseBuiltIsland(island);
 
@@ -79,7 +90,10 @@ TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
     Pass();  // the play scene's leave call, which frees the island's blocks
 }
 
-INSTANTIATE_TEST_SUITE_P(Islands, IslandRun, ::testing::Range(1, ISLAND_COUNT + 1),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Island" + std::to_string(p.param); });
+INSTANTIATE_TEST_SUITE_P(Islands, IslandRun, ::testing::Range(1, 2 * ISLAND_COUNT + 1),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param > ISLAND_COUNT ? "ModernIsland" + std::to_string(p.param - ISLAND_COUNT)
+                                                           : "Island" + std::to_string(p.param);
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "game/hero.h"
 #include "game/level.h"
+#include "game/modern.h"
 #include "game/state.h"
 #include "video/display.h"
 #include "video/imagefiles.h"
@@ -29,6 +30,7 @@ void StartCamera() {
     CameraX = static_cast<int32_t>(hero.x - kHeroScreenX);
     CameraY = static_cast<int32_t>(hero.y - kHeroScreenY);
     CameraLead = 0;
+    ModernCameraY = CameraY;
 }
 
 void UpdateCamera() {
@@ -47,6 +49,7 @@ void UpdateCamera() {
     if (CameraX + 320 > WORLD_SIZE - 1) CameraX = kLastCameraX;
     if (CameraY < 0) CameraY = 0;
     if (CameraY + 200 > WORLD_SIZE - 1) CameraY = kLastCameraY;
+    ModernCameraFollow();
 }
 
 void CreateBackdrop() { CreateSprite(&Backdrop, BACKDROP_WIDTH, BACKDROP_HEIGHT, 0); }

@@ -7,6 +7,7 @@
 #include "game/banner.h"
 #include "game/enemies.h"
 #include "game/level.h"
+#include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
 #include "game/shots.h"
@@ -18,6 +19,17 @@
 #include "video/sprite.h"
 
 Hero Heroes[MAX_HEROES];
+
+// Body points relative to the feet point (x, y).
+bool HeroLeftWallSolid(const Hero& h) {
+    return ProbeSolidAt(h.x - 6.0f, h.y - 10.0f) != 0 || ProbeSolidAt(h.x - 6.0f, h.y - 6.0f) != 0;
+}
+bool HeroRightWallSolid(const Hero& h) {
+    return ProbeSolidAt(h.x + 6.0f, h.y - 10.0f) != 0 || ProbeSolidAt(h.x + 6.0f, h.y - 6.0f) != 0;
+}
+bool HeroHeadSolid(const Hero& h) {
+    return ProbeSolidAt(h.x - 4.0f, h.y - 16.0f) != 0 || ProbeSolidAt(h.x + 4.0f, h.y - 16.0f) != 0;
+}
 
 namespace {
 
@@ -31,16 +43,6 @@ constexpr uint8_t kClimbFrameB = 4;
 
 enum class Move { None, Left, Right, Up, Down };
 
-// Body points relative to the feet point (x, y).
-bool LeftWallSolid(const Hero& h) {
-    return ProbeSolidAt(h.x - 6.0f, h.y - 10.0f) != 0 || ProbeSolidAt(h.x - 6.0f, h.y - 6.0f) != 0;
-}
-bool RightWallSolid(const Hero& h) {
-    return ProbeSolidAt(h.x + 6.0f, h.y - 10.0f) != 0 || ProbeSolidAt(h.x + 6.0f, h.y - 6.0f) != 0;
-}
-bool HeadSolid(const Hero& h) {
-    return ProbeSolidAt(h.x - 4.0f, h.y - 16.0f) != 0 || ProbeSolidAt(h.x + 4.0f, h.y - 16.0f) != 0;
-}
 // The left foot first; the right one only when the left is clear, so that the carry read after a
 // solid answer belongs to the foot that found it.
 bool FeetSolid(const Hero& h) {
@@ -65,6 +67,7 @@ void WalkingStep(Hero& h) {
         h.vx += 0.15f;
     }
     if (h.groundTicks == 0) h.facingRight = facing;  // no turning in the air
+    ModernFeelControls(h);
 
     if (h.jumpTicks != 0) {
         if (h.jumpTicks != kJumpReady) {
@@ -99,12 +102,13 @@ void WalkingStep(Hero& h) {
 
     h.x += h.vx;
     h.y += h.vy;
+    ModernFeelStep(h);
 
-    for (int32_t i = 0; i < kMaxPushOut && LeftWallSolid(h); ++i) {
+    for (int32_t i = 0; i < kMaxPushOut && HeroLeftWallSolid(h); ++i) {
         h.vx = 0.0f;
         h.x += 1.0f;
     }
-    for (int32_t i = 0; i < kMaxPushOut && RightWallSolid(h); ++i) {
+    for (int32_t i = 0; i < kMaxPushOut && HeroRightWallSolid(h); ++i) {
         h.vx = 0.0f;
         h.x -= 1.0f;
     }
@@ -127,7 +131,7 @@ void WalkingStep(Hero& h) {
     }
     if (landed) h.y += 1.0f;  // feet back into the top row of the floor
 
-    for (int32_t i = 0; i < kMaxPushOut && HeadSolid(h); ++i) {
+    for (int32_t i = 0; i < kMaxPushOut && HeroHeadSolid(h); ++i) {
         h.vy = 0.0f;
         h.y += 1.0f;
     }
@@ -174,9 +178,9 @@ void ClimbingStep(Hero& h) {
 
     bool blocked = false;
     switch (d) {
-        case Move::Right: blocked = RightWallSolid(h); break;
-        case Move::Left: blocked = LeftWallSolid(h); break;
-        case Move::Up: blocked = HeadSolid(h); break;
+        case Move::Right: blocked = HeroRightWallSolid(h); break;
+        case Move::Left: blocked = HeroLeftWallSolid(h); break;
+        case Move::Up: blocked = HeroHeadSolid(h); break;
         case Move::Down: blocked = FeetSolid(h); break;
         case Move::None: break;
     }

@@ -41,6 +41,11 @@ inline bool ControlPressed(const Hero& h, uint32_t control) {
 }
 inline bool ControlHeld(const Hero& h, uint32_t control) { return (h.controls & control) != 0; }
 
+// The hero's body against the map and the blocks: the side walls at waist and knee, the head.
+bool HeroLeftWallSolid(const Hero& h);
+bool HeroRightWallSolid(const Hero& h);
+bool HeroHeadSolid(const Hero& h);
+
 void ClearHeroes();
 void SpawnHero(int32_t x, int32_t y, bool facingRight);
 void ReadHeroControls();

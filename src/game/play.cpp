@@ -11,6 +11,7 @@
 #include "game/enemies.h"
 #include "game/hero.h"
 #include "game/island.h"
+#include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
 #include "game/shots.h"
@@ -108,6 +109,7 @@ void PlayingTick() {
     DrawBackdrop();
     DrawWorld();
     DrawBanner();
+    DrawModernMessages();
     DrawHud();
     ++FrameCounter;
 }
@@ -152,6 +154,7 @@ void PlayScene() {
         IslandStarting();
         StartIsland();
     } else if (SceneRunning) {
+        ModernPlayKeys();
         IslandKeys();
         switch (PlayState) {
             case PLAY_RUNNING: PlayingTick(); break;
@@ -198,6 +201,7 @@ bool CheckLevelFlow() {
         busy = true;
     } else if (TimeLeft != 0) {
         --TimeLeft;
+        ModernTimeTick();
         if (TimeLeft == kHurryUpTicks) ShowBanner("!!!HURRY UP!!!");
         if (TimeLeft == 0) {
             StartFadeOut();
@@ -232,8 +236,10 @@ void DrawHud() {
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(LivesLeft));
     DrawText(&FontNormal, text, 17, 185, 0);
     DrawSprite(&SheetSprites[GameSprite::Hero], 0, 184);
-    std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
-    DrawText(&FontNormal, text, 320, 185, 2);
+    if (!DrawModernTime()) {
+        std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
+        DrawText(&FontNormal, text, 320, 185, 2);
+    }
     DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, 183);
     std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
     DrawText(&FontNormal, text, 120, 185, 0);

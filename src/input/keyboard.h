@@ -11,6 +11,8 @@ enum : uint8_t {
     DIK_P = 25,
     DIK_RETURN = 28,
     DIK_LCONTROL = 29,
+    DIK_Z = 44,
+    DIK_X = 45,
     DIK_N = 49,
     DIK_LMENU = 56,
     DIK_SPACE = 57,

@@ -1,6 +1,7 @@
 // The settings and progress files: what they hold, reading them at start-up and writing them back.
 #include <cstdio>
 
+#include "game/modern.h"
 #include "game/options.h"
 #include "keep/keep.h"
 #include "keep/keyed_text.h"
@@ -24,6 +25,19 @@ constexpr int32_t kLongestBest = 99 * 180;  // no island is won after its timer 
 // The settings' names, in the order of the option rows.
 const char* const OptionNames[5] = {"sfx_volume", "music_volume", "brightness", "swap_jump_fire", "frame_rate"};
 
+// The modern play parts' names.
+struct ModernSetting {
+    const char* name;
+    uint32_t part;
+};
+constexpr ModernSetting kModernSettings[] = {
+    {"modern_keys", MODERN_KEYS},
+    {"modern_feel", MODERN_FEEL},
+    {"modern_camera", MODERN_CAMERA},
+    {"modern_messages", MODERN_MESSAGES},
+};
+constexpr int kModernSlots = 5;  // the master, then the parts
+
 // The texts as last read or written: a screen left without a change writes nothing.
 std::string SettingsKept;
 std::string ProgressKept;
@@ -46,20 +60,28 @@ std::string SettingsText() {
         out += std::string(OptionNames[row]) + " = " + std::to_string(OptionTable[row].value) + "\n";
     }
     out += "start_island = " + std::to_string(StartIslandChoice) + "\n";
+    out += "modern_play = " + std::to_string(ModernPlay ? 1 : 0) + "\n";
+    for (const ModernSetting& m : kModernSettings)
+        out += std::string(m.name) + " = " + std::to_string((ModernParts & m.part) != 0 ? 1 : 0) + "\n";
     return out;
 }
 
 bool ReadSettingsText(const std::string& text, std::string& problem) {
     KeyedEntries entries;
     if (!ParseKeyedText(text, kSettingsVersion, entries, problem)) return false;
-    int32_t values[6];
+    int32_t values[6 + kModernSlots];
     for (int row = 0; row < 5; ++row) values[row] = OptionTable[row].value;
     values[5] = StartIslandChoice;
+    values[6] = ModernPlay ? 1 : 0;
+    for (int i = 0; i < kModernSlots - 1; ++i) values[7 + i] = (ModernParts & kModernSettings[i].part) != 0 ? 1 : 0;
     for (const auto& [name, value] : entries) {
         int slot = -1;
         for (int row = 0; row < 5; ++row)
             if (name == OptionNames[row]) slot = row;
         if (name == "start_island") slot = 5;
+        if (name == "modern_play") slot = 6;
+        for (int i = 0; i < kModernSlots - 1; ++i)
+            if (name == kModernSettings[i].name) slot = 7 + i;
         if (slot < 0) continue;  // a later version's setting
         if (!ParseWhole(value, values[slot])) {
             problem = name + " is not a whole number";
@@ -71,6 +93,10 @@ bool ReadSettingsText(const std::string& text, std::string& problem) {
         OptionTable[row].value = ClampToSteps(values[row], r.minimum, r.maximum, r.step);
     }
     StartIslandChoice = ClampToSteps(values[5], 1, IslandsReached, 1);
+    ModernParts = 0;
+    for (int i = 0; i < kModernSlots - 1; ++i)
+        if (values[7 + i] != 0) ModernParts |= kModernSettings[i].part;
+    ModernPlay = values[6] != 0;  // as written: the master on with no part stays that way
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "audio/modplayer.h"
 #include "game/island.h"
+#include "game/modern.h"
 #include "game/options.h"
 #include "game/play.h"
 #include "game/state.h"
@@ -27,6 +28,9 @@ int32_t CoinsDoneTicks = 0;
 IslandRun Replay;
 bool Armed = false;
 bool Running = false;
+// The player's modern play choices, put back after a replay that played with its own feel.
+bool PlayersModernPlay = false;
+uint32_t PlayersModernParts = 0;
 bool EscapeWasDown = false;
 bool Leaving = false;  // Escape pressed: fading out
 size_t ReplayFrame = 0;
@@ -129,6 +133,16 @@ void IslandStarting() {
         IslandIndex = Replay.island - 1;
         LivesLeft = Replay.lives;
         InvertCtrlAlt = Replay.swap;
+        // The run's own feel, whatever the player has chosen; theirs again when it ends.
+        PlayersModernPlay = ModernPlay;
+        PlayersModernParts = ModernParts;
+        if (Replay.feel != 0) {
+            if (!ModernPlay) ModernParts = 0;  // the feel alone, for a player who plays classic
+            ModernPlay = true;
+            ModernParts |= MODERN_FEEL;
+        } else {
+            ModernParts &= ~uint32_t{MODERN_FEEL};
+        }
         plat::SeedRand(Replay.random);
         LastReplay = ReplayOutcome{Replay.island, 0, Replay.ticks};
         return;
@@ -139,6 +153,7 @@ void IslandStarting() {
     Current.lives = LivesLeft;
     Current.random = plat::RandSeedNow();
     Current.swap = InvertCtrlAlt;
+    Current.feel = ModernOn(MODERN_FEEL) ? 1 : 0;
     CurrentWhole = true;
     if (IslandIndex + 1 > IslandsReached && IslandIndex < ISLAND_COUNT) {
         IslandsReached = IslandIndex + 1;
@@ -175,6 +190,8 @@ int32_t IslandOver(int32_t next) {
         Running = false;
         LastReplay.ticks = CoinsDone ? CoinsDoneTicks : 0;
         ApplyOptions(3);  // the player's own controls again
+        ModernPlay = PlayersModernPlay;
+        ModernParts = PlayersModernParts;
         if (next != SCENE_TITLE) {  // the way back to the title starts the title's tune itself
             LoadModule(TuneTable[TUNE_TITLE]);
             StartModule();

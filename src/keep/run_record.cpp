@@ -6,6 +6,7 @@
 //   lives 3
 //   random 2531011               the generator's state as the island was built
 //   swap 0
+//   feel 1                       only in a run played with modern play's feel
 //   ticks 4372                   first playing tick to the last coin
 //   keys
 //   12 R                         frames held, then the keys ("-" none)
@@ -94,6 +95,7 @@ std::string FormatIslandRun(const IslandRun& run) {
     out << "lives " << run.lives << "\n";
     out << "random " << run.random << "\n";
     out << "swap " << run.swap << "\n";
+    if (run.feel != 0) out << "feel " << run.feel << "\n";
     out << "ticks " << run.ticks << "\n";
     out << "# frames held, then the keys: L left, R right, U up, D down, J jump, F fire, P pause,\n"
            "# Q escape, Y yes, N no, - none\n";
@@ -169,13 +171,14 @@ bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& proble
             continue;
         }
         if (a == "keys" && b.empty()) {
-            if (seen != 0x3F) return fail("the island's start is incomplete");
+            if ((seen & 0x3F) != 0x3F) return fail("the island's start is incomplete");
             inKeys = true;
             continue;
         }
-        static const char* const kFields[6] = {"island", "level", "lives", "random", "swap", "ticks"};
+        // The first six are every run's; "feel" only a run with modern play's feel.
+        static const char* const kFields[7] = {"island", "level", "lives", "random", "swap", "ticks", "feel"};
         int field = -1;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             if (a == kFields[i]) field = i;
         if (field < 0 || b.empty()) return fail("unknown line");
         if (seen & (1u << field)) return fail(a + " given twice");
@@ -188,7 +191,8 @@ bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& proble
             case 2: ok = ParseNumber(b, 999999, v); run.lives = static_cast<int32_t>(v); break;
             case 3: ok = ParseNumber(b, 0xFFFFFFFFll, v); run.random = static_cast<uint32_t>(v); break;
             case 4: ok = ParseNumber(b, 1, v); run.swap = static_cast<int32_t>(v); break;
-            default: ok = ParseNumber(b, static_cast<int64_t>(kMostRunFrames), v); run.ticks = static_cast<int32_t>(v); break;
+            case 5: ok = ParseNumber(b, static_cast<int64_t>(kMostRunFrames), v); run.ticks = static_cast<int32_t>(v); break;
+            default: ok = ParseNumber(b, 1, v) && v == 1; run.feel = static_cast<int32_t>(v); break;
         }
         if (!ok) return fail(a + " out of range");
     }

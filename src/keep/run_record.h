@@ -27,6 +27,7 @@ struct IslandRun {
     int32_t lives = 0;         // lives left at the start
     uint32_t random = 0;       // the random generator's state at the start
     int32_t swap = 0;          // jump and fire swapped
+    int32_t feel = 0;          // played with modern play's feel (the line only appears when 1)
     int32_t ticks = 0;         // ticks from the first playing tick to the last coin
     std::vector<uint16_t> keys;  // one entry per frame of play, pauses included
 };

@@ -1,8 +1,10 @@
-// Extras screen: the island START GAME begins on, each island's best time, and its best run played back.
+// Extras screen: the island START GAME begins on, each island's best time and its best run played back,
+// and the modern play choices.
 #include <string>
 
 #include "audio/sound.h"
 #include "game/island.h"
+#include "game/modern.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "screens/screens.h"
@@ -19,7 +21,21 @@ namespace {
 
 uint32_t ExtrasButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
 constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
-constexpr int32_t kLastRow = ISLAND_COUNT;  // row 0 the start island, rows 1 to 5 the islands
+// Row 0 the start island, rows 1 to 5 the islands, then MODERN PLAY and its parts.
+constexpr int32_t kModernRow = ISLAND_COUNT + 1;
+struct ModernPartRow {
+    uint32_t part;
+    const char* label;
+    const char* hint;
+};
+constexpr ModernPartRow kPartRows[] = {
+    {MODERN_KEYS, "KEYS", "SPACE OR Z JUMPS, X FIRES"},
+    {MODERN_FEEL, "FEEL", "QUICK STOP AND START, SHORT JUMPS, CURB STEPS"},
+    {MODERN_CAMERA, "CAMERA", "STEADY VIEW IN JUMPS, LOOKS DOWN WHEN FALLING"},
+    {MODERN_MESSAGES, "MESSAGES", "TIME IN SECONDS, TIME UP, ISLAND TALLY"},
+};
+constexpr int32_t kPartCount = 4;
+constexpr int32_t kLastRow = kModernRow + kPartCount;
 int32_t LeaveTo = SCENE_OPTIONS;
 
 void ChangeStartIsland(int32_t direction) {
@@ -56,11 +72,25 @@ bool ArmBestRun() {
 void Hint(std::string& out) {
     if (!ExtrasNote.empty()) {
         out = ExtrasNote;
+    } else if (ExtrasRow == kModernRow) {
+        out = "LEFT/RIGHT: ALL THE CHOICES BELOW ON OR OFF";
+    } else if (ExtrasRow > kModernRow) {
+        out = kPartRows[ExtrasRow - kModernRow - 1].hint;
     } else if (ExtrasRow == 0) {
         out = IslandsReached > 1 ? "LEFT/RIGHT: WHERE START GAME BEGINS" : "REACH AN ISLAND TO START THERE";
     } else {
         out = BestTicks[ExtrasRow - 1] != 0 ? "SELECT: WATCH THE BEST RUN, ESCAPE STOPS IT" : "NO TIME YET ON THIS ISLAND";
     }
+}
+
+// Left, right or select on a modern play row turns its choice over.
+void ToggleModern() {
+    if (ExtrasRow == kModernRow) {
+        SetModernPlay(!ModernPlay);
+    } else {
+        ModernParts ^= kPartRows[ExtrasRow - kModernRow - 1].part;
+    }
+    PlaySound(&SfxJump, 0);
 }
 
 }  // namespace
@@ -101,6 +131,10 @@ void ExtrasScene() {
         }
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kLeft)) ChangeStartIsland(-1);
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kRight)) ChangeStartIsland(+1);
+        if (ExtrasRow >= kModernRow &&
+            (ButtonHistory::Pressed(ExtrasButtons, kLeft) || ButtonHistory::Pressed(ExtrasButtons, kRight))) {
+            ToggleModern();
+        }
         if (ButtonHistory::Pressed(ExtrasButtons, kEscape)) {
             LeaveTo = SCENE_OPTIONS;
             leave = true;
@@ -108,6 +142,8 @@ void ExtrasScene() {
             if (ExtrasRow == 0) {
                 LeaveTo = SCENE_OPTIONS;
                 leave = true;
+            } else if (ExtrasRow >= kModernRow) {
+                ToggleModern();
             } else if (ArmBestRun()) {
                 LeaveTo = SCENE_PLAY;
                 leave = true;
@@ -122,16 +158,27 @@ void ExtrasScene() {
     }
 
     FillRect(0, 0, 320, 200, 0);
-    DrawText(&FontNormal, "EXTRAS", 160, 20, 1);
+    DrawText(&FontNormal, "EXTRAS", 160, 6, 1);
     const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
-    DrawText(font, "START AT ISLAND:", 40, 50, 0);
-    DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 50, 2);
+    DrawText(font, "START AT ISLAND:", 40, 25, 0);
+    DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 25, 2);
     for (int32_t island = 1; island <= ISLAND_COUNT; ++island) {
         font = ExtrasRow == island ? &FontHighlight : &FontNormal;
-        const int32_t y = 75 + 20 * (island - 1);
+        const int32_t y = 44 + 13 * (island - 1);
         DrawText(font, ("ISLAND " + std::to_string(island)).c_str(), 40, y, 0);
         const int32_t best = BestTicks[island - 1];
         DrawText(font, best != 0 ? TimeText(best).c_str() : "-", 280, y, 2);
+    }
+    font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
+    DrawText(font, "MODERN PLAY:", 40, 113, 0);
+    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 113, 2);
+    for (int32_t i = 0; i < kPartCount; ++i) {
+        font = ExtrasRow == kModernRow + 1 + i ? &FontHighlight : &FontNormal;
+        const int32_t y = 128 + 13 * i;
+        DrawText(font, kPartRows[i].label, 56, y, 0);
+        // A part chosen while the master is off shows in brackets: kept, not in effect.
+        const bool chosen = (ModernParts & kPartRows[i].part) != 0;
+        DrawText(font, !chosen ? "OFF" : ModernPlay ? "ON" : "(ON)", 280, y, 2);
     }
     std::string hint;
     Hint(hint);

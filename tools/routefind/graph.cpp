@@ -182,7 +182,7 @@ struct Builder {
                     if (extra && hold != 0 && hold != 1000) continue;
                     const auto keys = [=](int t) {
                         uint8_t k = extra;
-                        if (t == 0) k |= KEY_JUMP;
+                        if (t < JumpHoldTicks) k |= KEY_JUMP;
                         if (t < hold) k |= dir;
                         return k;
                     };
@@ -192,7 +192,7 @@ struct Builder {
             }
         }
         for (uint8_t extra : {uint8_t{0}, uint8_t{KEY_UP}})
-            Try(n, 0.0f, [=](int t) { return static_cast<uint8_t>((t == 0 ? KEY_JUMP : 0) | extra); }, 2);
+            Try(n, 0.0f, [=](int t) { return static_cast<uint8_t>((t < JumpHoldTicks ? KEY_JUMP : 0) | extra); }, 2);
         Try(n, 0.0f, [](int) { return uint8_t{KEY_UP}; }, 1);
         if (!climbing) return;
         Try(n, 0.0f, [](int) { return uint8_t{KEY_DOWN}; }, 1);

@@ -2,7 +2,8 @@
 // real play scene; with --fairness, also reports the island's traps and unreachable places.
 //
 //   routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.run] [--fairness]
-//             [--tries N] [--greed G] [--verbose]
+//             [--tries N] [--greed G] [--verbose] [--modern]
+//   --modern plays with modern play's feel (quick stop and start, jumps held to full height).
 //   routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.run
 //
 // DIR is the build's data folder (default: the current folder); the level file defaults to
@@ -41,7 +42,7 @@ double Seconds(Clock::time_point since) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.run] [--fairness]\n"
-                 "                 [--tries N] [--greed G] [--verbose]\n"
+                 "                 [--tries N] [--greed G] [--verbose] [--modern]\n"
                  "       routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.run\n");
     return 2;
 }
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--fairness") {
             fairness = true;
+            continue;
+        }
+        if (arg == "--modern") {
+            route::UseModernFeel();
             continue;
         }
         if (arg == "--verbose") {
@@ -243,6 +248,7 @@ int main(int argc, char** argv) {
         std::snprintf(note, sizeof note, "%d of %d timer ticks left; the island is left on tick %d.",
                       replay.timeLeftAtLastCoin, ISLAND_TIME, replay.completeTick);
         run.notes.push_back(note);
+        if (route::JumpHoldTicks > 1) run.notes.push_back("Played with modern play's feel (routefind --modern).");
         run.notes.push_back("Made again after a change of physics or island: see tools/routefind/README.md.");
         for (const route::Checkpoint& c : replay.path)
             if (c.tick % 100 == 99 || c.tick == replay.completeTick) run.checkpoints.push_back(c);

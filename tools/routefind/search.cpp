@@ -32,7 +32,7 @@ enum MacroId : uint8_t {
     M_JUMP_RIGHT, M_JUMP_LEFT, M_JUMP, M_UP, M_UP_RIGHT, M_UP_LEFT, M_DOWN,
     M_FIRE, M_FIRE_LEFT, M_FIRE_RIGHT, M_COUNT
 };
-const Macro kMacros[M_COUNT] = {
+Macro kMacros[M_COUNT] = {
     {KEY_RIGHT, KEY_RIGHT, 5}, {KEY_LEFT, KEY_LEFT, 5}, {0, 0, 5}, {0, 0, 15},
     {KEY_RIGHT, 0, 2}, {KEY_LEFT, 0, 2},
     {KEY_JUMP | KEY_RIGHT, KEY_RIGHT, 5}, {KEY_JUMP | KEY_LEFT, KEY_LEFT, 5}, {KEY_JUMP, 0, 5},
@@ -40,6 +40,15 @@ const Macro kMacros[M_COUNT] = {
     {KEY_DOWN, KEY_DOWN, 5},
     {KEY_FIRE, 0, 3}, {KEY_FIRE | KEY_LEFT, 0, 3}, {KEY_FIRE | KEY_RIGHT, 0, 3},
 };
+
+// With a held jump (modern play's feel) a jump move holds the key to the jump's full height.
+void HoldJumps() {
+    if (JumpHoldTicks <= 1) return;
+    for (MacroId id : {M_JUMP_RIGHT, M_JUMP_LEFT, M_JUMP}) {
+        kMacros[id].rest |= KEY_JUMP;
+        kMacros[id].length = static_cast<uint8_t>(JumpHoldTicks);
+    }
+}
 
 bool LadderAtBody(const Hero& h) {
     const int x = static_cast<int>(h.x), y = static_cast<int>(h.y - 8.0f);
@@ -308,6 +317,7 @@ std::vector<int> OrderCoins(const std::vector<int32_t>& fromStart, const std::ve
 
 void FindRoute(const Graph& g, const SearchOptions& options, RouteResult& result) {
     result = RouteResult();
+    HoldJumps();
     gTracks = &g.tracks;
     const Layout& l = WorldLayout();
     std::vector<int> coins;

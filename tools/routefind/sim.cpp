@@ -11,6 +11,7 @@
 #include "game/blocks.h"
 #include "game/enemies.h"
 #include "game/hero.h"
+#include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
 #include "game/play.h"
@@ -22,6 +23,14 @@
 #include "shell/scenes.h"
 
 namespace route {
+
+int JumpHoldTicks = 1;
+
+void UseModernFeel() {
+    ModernPlay = true;
+    ModernParts = MODERN_FEEL;
+    JumpHoldTicks = 7;
+}
 
 namespace {
 

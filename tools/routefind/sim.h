@@ -13,6 +13,12 @@ namespace route {
 // Starts the game on the headless backend in a scratch folder holding the data of dataDir and
 // the given level file as island `island` (1 to 5), and plays the island's set-up frame. Returns
 // an error text, or an empty one.
+// Ticks the jump key is held for a jump: 1 in the classic game (how long it is held changes
+// nothing), 7 with modern play's feel (all the impulses: the full jump).
+extern int JumpHoldTicks;
+// Plays with modern play's feel (set before StartWorld); jumps are then held to their full height.
+void UseModernFeel();
+
 std::string StartWorld(const std::string& dataDir, const std::string& levelFile, int island, int lives);
 void StopWorld();
 // Takes the play scene's world as it stands, just after an island's set-up frame, as the start

@@ -1,0 +1,46 @@
+// Modern play: choices a player may turn on beside the classic game, and the hooks that reach them.
+//
+// With MODERN PLAY off (the default) no hook changes anything: the game plays tick for tick as
+// it always has. Each part is in effect only while MODERN PLAY is on and the part is chosen.
+#pragma once
+
+#include <cstdint>
+
+struct Hero;
+
+enum : uint32_t {
+    MODERN_KEYS = 0x1,      // Space and Z jump, X fires, besides Ctrl and Alt
+    MODERN_FEEL = 0x2,      // quick stop and start, cut jumps, turning in the air, curb steps
+    MODERN_CAMERA = 0x4,    // vertical dead zone, looking down, the last cell row kept hidden
+    MODERN_MESSAGES = 0x8,  // time in seconds, the low-time warning, TIME UP, the island tally
+    MODERN_ALL_PARTS = 0xF,
+};
+
+extern bool ModernPlay;       // the master choice; off: the classic game
+extern uint32_t ModernParts;  // the parts chosen (MODERN_* bits), kept even while the master is off
+
+inline bool ModernOn(uint32_t part) { return ModernPlay && (ModernParts & part) != 0; }
+
+// The master choice changed: turning it on with no part chosen chooses them all.
+void SetModernPlay(bool on);
+
+// ---- Hooks
+
+// Play scene, each frame before the keys are read or recorded: Space and Z count as the jump
+// key, X as the fire key.
+void ModernPlayKeys();
+// Hero walking tick, after the direction keys and before the jump: start, stop, air turn and the
+// jump cut.
+void ModernFeelControls(Hero& h);
+// Hero walking tick, after moving and before walls push the hero back: the curb step.
+void ModernFeelStep(Hero& h);
+// Camera, each tick after the classic follow and limits: the vertical dead zone, looking down
+// and the bottom limit that leaves no cell row of the map under the HUD.
+void ModernCameraFollow();
+extern int32_t ModernCameraY;  // the modern camera's own top row, carried from tick to tick
+// Play scene, each tick the island timer runs: the low-time warning sound.
+void ModernTimeTick();
+// HUD: draws the time left in seconds (flashing when low); false when the classic time is drawn.
+bool DrawModernTime();
+// Play scene, after the banner: the TIME UP banner and the island's tally.
+void DrawModernMessages();

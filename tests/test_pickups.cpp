@@ -78,7 +78,8 @@ TEST_F(GoldTest, FindGoldAnswersAsThePlainScanAnywhere) {
         return static_cast<int32_t>((seed >> 8) % n);
     };
     // Clusters across the borders of 32-pixel squares and the map's edges, and a few far off it.
-    const int32_t far[4][2] = {{-5, 40}, {2047, 2048}, {-2000000000, 7}, {2000000000, -2000000000}};
+    // Far enough to leave every square, near enough that squared distances stay within 64 bits.
+    const int32_t far[4][2] = {{-5, 40}, {2047, 2048}, {-1000000000, 7}, {1000000000, -1000000000}};
     for (int i = 0; i < 200; ++i) {
         if (i < 4) {
             ASSERT_TRUE(SpawnGold(far[i][0], far[i][1], GOLD_LIFE));

@@ -126,6 +126,22 @@ std::vector<uint8_t> EncodeSpriteSheet(const std::vector<SheetImage>& sprites,
     return out;
 }
 
+namespace {
+
+// A file of the kind opens with text (printable characters, tabs and line ends) closed by 0x1A
+// within its first 64 bytes: the game's reader takes anything else for another kind of file.
+bool HeaderTextOfItsKind(const uint8_t* data, size_t size) {
+    const size_t end = ic::TextEndOffset(data, size);
+    if (end >= std::min(size, ic::kTextScan)) return false;
+    for (size_t i = 0; i < end; ++i) {
+        const uint8_t c = data[i];
+        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>& out,
                        std::string* error) {
     out.clear();
@@ -133,6 +149,7 @@ bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>
         if (error != nullptr) *error = why;
         return false;
     };
+    if (!HeaderTextOfItsKind(data, size)) return fail("is not a sprite sheet (no header text)");
     const size_t dataStart = ic::DataOffset(data, size);
     size_t pos = dataStart;
     auto read = [&](uint8_t* dst, size_t n) {
@@ -170,6 +187,8 @@ bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>
         }
         out.push_back(std::move(img));
     }
+    // Bytes after the last sprite mean a damaged count: sprites went missing.
+    if (pos < size) return fail("has " + std::to_string(size - pos) + " bytes after its sprites");
     return true;
 }
 
@@ -185,9 +204,17 @@ std::vector<uint8_t> EncodePaletteFile(const PaletteRgb& rgb, const std::string&
 }
 
 bool DecodePaletteFile(const uint8_t* data, size_t size, PaletteRgb& rgb, std::string* error) {
+    if (!HeaderTextOfItsKind(data, size)) {
+        if (error != nullptr) *error = "is not a palette file (no header text)";
+        return false;
+    }
     const size_t start = ic::DataOffset(data, size);
     if (start > size || size - start < ic::kPaletteBytes) {
         if (error != nullptr) *error = "file ends before its 256 colours";
+        return false;
+    }
+    if (size - start > ic::kPaletteBytes) {
+        if (error != nullptr) *error = "has bytes after its 256 colours";
         return false;
     }
     for (int i = 0; i < 256; ++i) {

@@ -356,11 +356,16 @@
   };
   watchDensity();
   document.addEventListener('visibilitychange', () => {
+    if (running && document.hidden) M._zem_keep_now();  // a phone may never tell us more
     if (!running || testMode) return;
     M._zem_set_active(document.hidden ? 0 : 1);
     pauseSound(document.hidden);
   });
-  window.addEventListener('pagehide', () => { if (running) M._zem_close(); });
+  window.addEventListener('pagehide', () => {
+    if (!running) return;
+    M._zem_keep_now();
+    M._zem_close();
+  });
   document.getElementById('fullscreen').addEventListener('click', (e) => {
     toggleFullScreen();
     e.currentTarget.blur();  // Space and Return are the game's, not the button's

@@ -10,6 +10,12 @@ if(NOT EXISTS "${ZEM_WEB_ICONS}/192.png" OR NOT EXISTS "${ZEM_WEB_ICONS}/512.png
   message(FATAL_ERROR "ZEM_WEB_ICONS must name the web icons of a native build (build/web-icons)")
 endif()
 
+# A page is downloaded at every new build: the program is optimised for size (the game needs
+# only a few per cent of a frame, and the results stay the same: no fast-math, no contraction).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+add_link_options($<$<CONFIG:Release>:-Os>)
+
 # The command line has no place in a page, but its source is part of the game's code.
 set_property(SOURCE src/shell/launch.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   ZEM_VERSION="${PROJECT_VERSION}" ZEM_DATA_FROM_BINDIR=".")

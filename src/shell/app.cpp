@@ -6,6 +6,7 @@
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
+#include "game/blocks.h"
 #include "game/camera.h"
 #include "game/island.h"
 #include "game/level.h"
@@ -79,6 +80,7 @@ void ShutDown() {
     DestroyBackdrop();
     FreeMirroredSprites();
     FreeFonts();
+    FreeBlocks();  // a window closed during play ends it without the play scene's leave call
     FreeLevelMap();
     FreeSpinSprites();
     StopMusic();

@@ -34,6 +34,11 @@ EMSCRIPTEN_KEEPALIVE int zem_start() {
 }
 // Before zem_start: 0 keeps nothing in the page's local storage (?nokeep, the golden tests).
 EMSCRIPTEN_KEEPALIVE void zem_keep(int on) { Keeping = on != 0; }
+// The page is going away or out of sight: keep the settings now, as the desktop does when its
+// window closes, since no frame may run again to leave the screen that changed them.
+EMSCRIPTEN_KEEPALIVE void zem_keep_now() {
+    if (Running) KeepSettings();
+}
 // Runs the frames due by performance.now() = nowMs (real-time play).
 EMSCRIPTEN_KEEPALIVE int zem_run(double nowMs) {
     return Running ? Finish(plat::web::RunDue(nowMs, Pass)) : plat::web::RESULT_ENDED;

@@ -9,9 +9,10 @@ const tap = (frame, code) => [[frame, code, true], [frame + 2, code, false]];
 // The intro skipped, OPTIONS opened from the title (third row), BRIGHTNESS (third row) turned down
 // and the options left; then, after a reload, OPTIONS opened again.
 const TO_OPTIONS = [...tap(80, SPACE), ...tap(260, DOWN), ...tap(266, DOWN), ...tap(272, RETURN)];
-const CHANGE = [...tap(430, DOWN), ...tap(436, DOWN), [442, LEFT, true], [470, LEFT, false], ...tap(500, ESC)];
-const SEEN = 420;  // the options page, faded in, before any change
-const CHANGED = 490;  // the same page with the brightness lowered
+// The title fades out for 100 frames after RETURN, then the options fade in for 100 more.
+const CHANGE = [...tap(530, DOWN), ...tap(536, DOWN), [542, LEFT, true], [570, LEFT, false], ...tap(600, ESC)];
+const SEEN = 520;  // the options page, faded in, before any change
+const CHANGED = 590;  // the same page with the brightness lowered
 
 // Runs in the page: the events, then the palette at each wanted frame (brightness shows there).
 async function palettesAt({ events, frames }) {
@@ -39,7 +40,7 @@ export async function storageTests(ctx) {
   try {
     const page = await profile.newPage();
     await page.goto(`${ctx.url}/index.html?test`);
-    const before = await page.evaluate(palettesAt, { events: [...TO_OPTIONS, ...CHANGE], frames: [SEEN, CHANGED, 700] });
+    const before = await page.evaluate(palettesAt, { events: [...TO_OPTIONS, ...CHANGE], frames: [SEEN, CHANGED, 800] });
     await page.goto(`${ctx.url}/index.html?test`);
     const after = await page.evaluate(palettesAt, { events: TO_OPTIONS, frames: [SEEN] });
     check('a changed option survives a reload', before[SEEN] !== before[CHANGED] && after[SEEN] === before[CHANGED],

@@ -360,11 +360,12 @@ TEST(SheetWriterTest, ChoosesTheSmallerOfChunksAndRawRows) {
 }
 
 TEST(SheetWriterTest, HeaderTextIsKeptReadable) {
-    // 0x1A inside the text is dropped and the text is cut to 64 bytes, so readers find the data.
-    std::string text = "a\x1A" + std::string(80, 'b');
+    // 0x1A and other control bytes inside the text are dropped and the text is cut to 63
+    // bytes, so readers find its end within the 64 bytes they search, and the data after it.
+    std::string text = "a\x1A\x01" + std::string(80, 'b');
     SheetImage one{1, 1, {42}};
     const Bytes file = EncodeSpriteSheet({one}, text);
-    EXPECT_EQ(imagecodec::TextEndOffset(file.data(), file.size()), 64u);
+    EXPECT_EQ(imagecodec::TextEndOffset(file.data(), file.size()), 63u);
     std::vector<SheetImage> back;
     ASSERT_TRUE(DecodeSpriteSheet(file.data(), file.size(), back, nullptr));
     EXPECT_EQ(back[0].pixels[0], 42);

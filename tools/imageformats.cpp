@@ -12,13 +12,14 @@ namespace ic = imagecodec;
 
 namespace {
 
-// Header text as the readers find it again: no 0x1A inside, and at most 64 bytes, since the
-// readers search only the first 64 bytes for its end.
+// Header text as the readers find it again: printable characters, tabs and line ends only, and
+// at most 63 of them, so that its closing 0x1A lies within the first 64 bytes the readers search.
 void AppendHeaderText(std::vector<uint8_t>& out, const std::string& text) {
     size_t kept = 0;
     for (char ch : text) {
-        if (kept == ic::kTextScan) break;
-        if (static_cast<uint8_t>(ch) == ic::kTextEnd) continue;
+        if (kept == ic::kTextScan - 1) break;
+        const auto c = static_cast<uint8_t>(ch);
+        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n') continue;
         out.push_back(static_cast<uint8_t>(ch));
         ++kept;
     }

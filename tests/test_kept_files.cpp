@@ -30,6 +30,15 @@ void WriteAll(const std::filesystem::path& p, const std::string& text) {
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
+// Start-up's reading of the kept files from a clean slate, and what it said on standard error.
+std::string LoadKeptSaying() {
+    keeptest::ResetKeep();
+    KeepingOn = true;
+    ::testing::internal::CaptureStderr();
+    LoadKept();
+    return ::testing::internal::GetCapturedStderr();
+}
+
 using KeptFiles = KeepFixture;
 
 TEST_F(KeptFiles, SettingsAndProgressSurviveARestart) {
@@ -89,11 +98,7 @@ TEST_F(KeptFiles, BadFilesGiveTheDefaultsAndOneLineNamingThem) {
         } else {
             WriteAll(SettingsPath(), c.settings);
         }
-        keeptest::ResetKeep();
-        KeepingOn = true;
-        ::testing::internal::CaptureStderr();
-        LoadKept();
-        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string said = LoadKeptSaying();
         EXPECT_EQ(Lines(said), 1) << said;
         EXPECT_NE(said.find(SettingsPath().string()), std::string::npos) << said;
         EXPECT_NE(said.find("the defaults are used"), std::string::npos) << said;
@@ -108,11 +113,7 @@ TEST_F(KeptFiles, AFirstStartIsQuietAndADamagedProgressIsNamed) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     WriteAll(ProgressPath(), "version = 1\nreached = three\n");
-    keeptest::ResetKeep();
-    KeepingOn = true;
-    ::testing::internal::CaptureStderr();
-    LoadKept();
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = LoadKeptSaying();
     EXPECT_EQ(Lines(said), 1) << said;
     EXPECT_NE(said.find(ProgressPath().string()), std::string::npos) << said;
     EXPECT_EQ(IslandsReached, 1);

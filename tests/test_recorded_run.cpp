@@ -22,6 +22,24 @@ namespace {
 
 using namespace refshots;
 
+// Each checkpoint's shot against its reference (rewritten instead when ZEM_UPDATE_REFERENCE is
+// set), with a PNG copy in the build folder to look at.
+void CheckShots(const std::map<uint32_t, std::string>& checkpoints, const std::map<std::string, Shot>& shots) {
+    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
+    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
+    for (const auto& [frame, name] : checkpoints) {
+        const auto shot = shots.find(name);
+        ASSERT_NE(shot, shots.end()) << name;
+        const Shot& got = shot->second;
+        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
+        if (update) {
+            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
+            continue;
+        }
+        ExpectMatchesReference(refDir + name + ".bmp", got, name + " at frame " + std::to_string(frame));
+    }
+}
+
 TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
     headless::Reset();
@@ -66,18 +84,7 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     EXPECT_LT(headless::PresentedFrames(), 2200u);  // ended by EXIT, not by the limit
     headless::SetFrameHook(nullptr);
 
-    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
-    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
-    for (const auto& [frame, name] : checkpoints) {
-        ASSERT_TRUE(shots.count(name)) << name;
-        const Shot& got = shots[name];
-        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
-        if (update) {
-            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
-            continue;
-        }
-        ExpectMatchesReference(refDir + name + ".bmp", got, name + " at frame " + std::to_string(frame));
-    }
+    CheckShots(checkpoints, shots);
 }
 
 // The Extras screen, reached from the options' last row by the keyboard, then left and reached
@@ -135,18 +142,7 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     StartIslandChoice = 1;
     for (int32_t& b : BestTicks) b = 0;
 
-    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
-    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
-    for (const auto& [frame, name] : checkpoints) {
-        ASSERT_TRUE(shots.count(name)) << name;
-        const Shot& got = shots[name];
-        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
-        if (update) {
-            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
-            continue;
-        }
-        ExpectMatchesReference(refDir + name + ".bmp", got, name + " at frame " + std::to_string(frame));
-    }
+    CheckShots(checkpoints, shots);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ void AppendHeaderText(std::vector<uint8_t>& out, const std::string& text) {
     size_t kept = 0;
     for (char ch : text) {
         if (kept == ic::kTextScan - 1) break;
-        const auto c = static_cast<uint8_t>(ch);
-        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n') continue;
+        if (!ic::IsHeaderTextChar(static_cast<uint8_t>(ch))) continue;
         out.push_back(static_cast<uint8_t>(ch));
         ++kept;
     }
@@ -127,22 +126,6 @@ std::vector<uint8_t> EncodeSpriteSheet(const std::vector<SheetImage>& sprites,
     return out;
 }
 
-namespace {
-
-// A file of the kind opens with text (printable characters, tabs and line ends) closed by 0x1A
-// within its first 64 bytes: the game's reader takes anything else for another kind of file.
-bool HeaderTextOfItsKind(const uint8_t* data, size_t size) {
-    const size_t end = ic::TextEndOffset(data, size);
-    if (end >= std::min(size, ic::kTextScan)) return false;
-    for (size_t i = 0; i < end; ++i) {
-        const uint8_t c = data[i];
-        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n') return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>& out,
                        std::string* error) {
     out.clear();
@@ -150,7 +133,7 @@ bool DecodeSpriteSheet(const uint8_t* data, size_t size, std::vector<SheetImage>
         if (error != nullptr) *error = why;
         return false;
     };
-    if (!HeaderTextOfItsKind(data, size)) return fail("is not a sprite sheet (no header text)");
+    if (!ic::HeaderTextOfItsKind(data, size)) return fail("is not a sprite sheet (no header text)");
     const size_t dataStart = ic::DataOffset(data, size);
     size_t pos = dataStart;
     auto read = [&](uint8_t* dst, size_t n) {
@@ -205,7 +188,7 @@ std::vector<uint8_t> EncodePaletteFile(const PaletteRgb& rgb, const std::string&
 }
 
 bool DecodePaletteFile(const uint8_t* data, size_t size, PaletteRgb& rgb, std::string* error) {
-    if (!HeaderTextOfItsKind(data, size)) {
+    if (!ic::HeaderTextOfItsKind(data, size)) {
         if (error != nullptr) *error = "is not a palette file (no header text)";
         return false;
     }

@@ -47,6 +47,20 @@ inline size_t TextEndOffset(const uint8_t* head, size_t n) {
 inline size_t DataOffset(const uint8_t* head, size_t n) {
     return TextEndOffset(head, n) + 1 + kReservedBytes;
 }
+// The header text is printable characters, tabs and line ends.
+inline bool IsHeaderTextChar(uint8_t c) {
+    return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\r' || c == '\n';
+}
+// A file of our own formats opens with header text closed by 0x1A within its first 64 bytes
+// (`n` bytes of `head` at hand); anything else is another kind of file.
+inline bool HeaderTextOfItsKind(const uint8_t* head, size_t n) {
+    const size_t end = TextEndOffset(head, n);
+    if (end >= (n < kTextScan ? n : kTextScan)) return false;
+    for (size_t i = 0; i < end; ++i) {
+        if (!IsHeaderTextChar(head[i])) return false;
+    }
+    return true;
+}
 
 // One chunk of a sheet row: control byte C, then 0, 1 or 2 count bytes, then literal bytes.
 struct Chunk {

@@ -33,12 +33,8 @@ bool ReadExact(DataSource* source, void* buffer, size_t bytes) {
 const char* SkipHeaderText(DataSource* source, const char* notOfItsKind) {
     uint8_t head[imagecodec::kTextScan];
     const size_t got = ReadSource(head, 1, sizeof head, source);
+    if (!imagecodec::HeaderTextOfItsKind(head, got)) return notOfItsKind;
     const size_t end = imagecodec::TextEndOffset(head, got);
-    if (end >= got) return notOfItsKind;
-    for (size_t i = 0; i < end; ++i) {
-        const uint8_t c = head[i];
-        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n') return notOfItsKind;
-    }
     if (SeekSource(source, static_cast<long>(end + 1), SEEK_SET) != 0) return notOfItsKind;
     uint8_t reserved[imagecodec::kReservedBytes];
     return ReadExact(source, reserved, sizeof reserved) ? nullptr : notOfItsKind;

@@ -6,18 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_common.h"
 #include "game/options.h"
 #include "keep/keep.h"
 #include "keep/kept_texts.h"
 #include "keep/run_record.h"
-
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (0)
 
 namespace {
 

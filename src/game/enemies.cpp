@@ -153,6 +153,8 @@ void UpdateEnemies() {
     }
 }
 
+static void ExplodeEnemy(int32_t index);
+
 void HitEnemy(int32_t index) {
     Enemy& e = Enemies[index];
     --e.hitPoints;
@@ -165,7 +167,7 @@ void HitEnemy(int32_t index) {
     ExplodeEnemy(index);
 }
 
-void ExplodeEnemy(int32_t index) {
+static void ExplodeEnemy(int32_t index) {
     int32_t sx = 0;
     int32_t sy = 0;
     Sprite* sprite = EnemyPicture(Enemies[index], &sx, &sy);

@@ -41,6 +41,5 @@ void SpawnEnemy(int32_t x, int32_t y, uint8_t type, uint8_t heading);
 int32_t FindEnemy(int32_t px, int32_t py, int32_t r);
 void UpdateEnemies();
 void HitEnemy(int32_t index);
-void ExplodeEnemy(int32_t index);
 void HeroEnemyContact(Hero& hero);
 void DrawEnemies();

@@ -18,7 +18,8 @@
 #include "platform/datasource.h"
 #include "video/palette.h"
 
-const char* const IslandNames[ISLAND_COUNT] = {
+// The names the banner flies in as each island starts.
+static const char* const IslandNames[ISLAND_COUNT] = {
     "ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND", "WHATS GOLDING ON?",
 };
 

@@ -11,7 +11,7 @@ struct OptionRow {
     int32_t step;
 };
 
-extern OptionRow OptionTable[5];
+extern OptionRow OptionTable[5];  // the options screen's rows, with the values in effect
 
 // Puts one row's value into effect; -1 applies every row.
 void ApplyOptions(int32_t row);

@@ -29,11 +29,12 @@ int32_t PlayState = PLAY_RUNNING;
 uint32_t PlayStatus = 0;
 int32_t TimeLeft = 0;
 int32_t CompleteTimer = 0;
-bool GameLost = false;
-float SavedFadeLevels[3] = {0.0f, 0.0f, 0.0f};
 Sprite ScreenCopy;
 
 namespace {
+
+bool GameLost = false;  // time out with no spare life
+float SavedFadeLevels[3] = {0.0f, 0.0f, 0.0f};  // the fade levels pause and the quit prompt dim
 
 constexpr int32_t kHurryUpTicks = 2700;
 constexpr int32_t kBannerTicks = 180;  // from "ISLAND COMPLETE" to the fade-out
@@ -65,6 +66,17 @@ void ThawPicture() {
     ApplyPalette();
     PaletteFader.FadesEnabled = true;
 }
+
+void EnterPause() { FreezePicture(); }
+
+void LeavePause() { ThawPicture(); }
+
+void EnterQuitPrompt() {
+    FreezePicture();
+    PlayStatus &= ~STATUS_QUIT;
+}
+
+void LeaveQuitPrompt() { ThawPicture(); }
 
 void PlayingTick() {
     ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
@@ -176,17 +188,6 @@ void DrawWorld() {
     DrawShots();
     DrawHeroes();
 }
-
-void EnterPause() { FreezePicture(); }
-
-void LeavePause() { ThawPicture(); }
-
-void EnterQuitPrompt() {
-    FreezePicture();
-    PlayStatus &= ~STATUS_QUIT;
-}
-
-void LeaveQuitPrompt() { ThawPicture(); }
 
 bool CheckLevelFlow() {
     GameLost = false;

@@ -13,8 +13,8 @@ int32_t IslandsReached = 1;
 int32_t StartIslandChoice = 1;
 int32_t BestTicks[5] = {0, 0, 0, 0, 0};
 
-const char* const SettingsFileName = "settings";
-const char* const ProgressFileName = "progress";
+static const char* const SettingsFileName = "settings";  // in the configuration place
+static const char* const ProgressFileName = "progress";  // in the data place
 
 namespace {
 

@@ -25,7 +25,7 @@ bool IsLast(const char* line) { return line[0] == '#' && line[1] == '\0'; }
 
 }  // namespace
 
-int32_t EndingFrames = 0;
+static int32_t EndingFrames = 0;  // frames since entry
 int32_t EndingScroll = 0;
 int32_t ScrollLimit = 0;
 int32_t HeadingY = 0;

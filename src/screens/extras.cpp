@@ -15,7 +15,7 @@
 #include "video/sprite.h"
 
 int32_t ExtrasRow = 0;
-std::string ExtrasNote;
+static std::string ExtrasNote;  // the line shown when a run cannot be played
 
 namespace {
 

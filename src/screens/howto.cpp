@@ -10,7 +10,7 @@
 #include "video/palette.h"
 #include "video/sprite.h"
 
-int32_t HowToFrames = 0;
+static int32_t HowToFrames = 0;  // frames since entry (the coin's turn, the arrows' blink)
 int32_t HowToScroll = 0;
 
 namespace {

@@ -12,8 +12,8 @@
 #include "video/palette.h"
 #include "video/sprite.h"
 
-int32_t SelectedRow = 0;
-int32_t RepeatTimer = 0;
+static int32_t SelectedRow = 0;  // the highlighted row
+static int32_t RepeatTimer = 0;  // frames until a held arrow changes the value again
 
 namespace {
 

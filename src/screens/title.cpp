@@ -12,8 +12,8 @@
 #include "video/sprite.h"
 
 uint8_t TitleSelection = 0;
-int32_t TickerOffset = 0;
-int32_t TickerPhase = 0;
+static int32_t TickerOffset = 0;  // rows of the ticker line risen above the screen's bottom
+static int32_t TickerPhase = 0;   // 0 rising, 2 to 128 resting, 1 sinking
 int32_t TickerLine = 0;
 
 namespace {

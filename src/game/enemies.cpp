@@ -142,9 +142,9 @@ void UpdateEnemies() {
         Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
         switch (e.type) {
-            case 0: FlyerStep(e); break;
-            case 1:
-            case 2: WalkingStep(e, kWalkerFeet); break;
+            case ENEMY_FLYER: FlyerStep(e); break;
+            case ENEMY_WALKER:
+            case ENEMY_BIG_WALKER: WalkingStep(e, kWalkerFeet); break;
             default: WalkingStep(e, kCrawlerFeet); break;
         }
         ++e.animStep;
@@ -163,7 +163,7 @@ void HitEnemy(int32_t index) {
         PlaySound(&SfxMash2, 0);
         return;
     }
-    PlaySound(e.type >= 3 ? &SfxMash2 : &SfxMash1, 0);
+    PlaySound(e.type >= ENEMY_SNAIL ? &SfxMash2 : &SfxMash1, 0);  // a crawler squashed
     ExplodeEnemy(index);
 }
 

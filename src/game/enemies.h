@@ -6,6 +6,15 @@
 struct Hero;
 
 constexpr int32_t MAX_ENEMIES = 256;
+// The enemy types, by their row of EnemyTypes; the crawlers come last.
+enum : uint8_t {
+    ENEMY_FLYER = 0,
+    ENEMY_WALKER = 1,
+    ENEMY_BIG_WALKER = 2,
+    ENEMY_SNAIL = 3,  // the first crawler
+    ENEMY_CATERPILLAR = 4,
+    ENEMY_BEETLE = 5,
+};
 constexpr int32_t ENEMY_TYPE_COUNT = 6;
 constexpr uint8_t ENEMY_RIGHT = 1;
 constexpr uint8_t ENEMY_LEFT = 3;

@@ -80,9 +80,9 @@ void UpdateParticles() {
 void DrawParticles() {
     LockTarget();
     if (TargetPixels != nullptr) {
-        // The screen is 320 x 200; a smaller target is never written outside.
-        const int32_t right = TargetWidth() < 320 ? TargetWidth() : 320;
-        const int32_t bottom = TargetHeight() < 200 ? TargetHeight() : 200;
+        // A smaller target than the screen is never written outside.
+        const int32_t right = TargetWidth() < SCREEN_WIDTH ? TargetWidth() : SCREEN_WIDTH;
+        const int32_t bottom = TargetHeight() < SCREEN_HEIGHT ? TargetHeight() : SCREEN_HEIGHT;
         for (const Particle& p : Particles) {
             if (p.life == 0) continue;
             const int32_t sx = (p.x >> 10) - CameraX;

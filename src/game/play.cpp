@@ -50,7 +50,7 @@ void BackToTitle() {
 void FreezePicture() {
     PushTarget();
     SetTarget(ScreenCopy.surface);
-    const Sprite shown = {FrontPage, 320, 200, 0, nullptr, 0};
+    const Sprite shown = {FrontPage, SCREEN_WIDTH, SCREEN_HEIGHT, 0, nullptr, 0};
     DrawSprite(&shown, 0, 0);
     PopTarget();
     for (int c = 0; c < 3; ++c) {
@@ -233,13 +233,13 @@ bool CheckLevelFlow() {
 
 void DrawHud() {
     char text[48];
-    FillRect(0, 184, 320, 16, 0);
+    FillRect(0, 184, SCREEN_WIDTH, 16, 0);
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(LivesLeft));
     DrawText(&FontNormal, text, 17, 185, 0);
     DrawSprite(&SheetSprites[GameSprite::Hero], 0, 184);
     if (!DrawModernTime()) {
         std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
-        DrawText(&FontNormal, text, 320, 185, 2);
+        DrawText(&FontNormal, text, SCREEN_WIDTH, 185, 2);
     }
     DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, 183);
     std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));

@@ -4,6 +4,7 @@
 #include "screens/screens.h"
 #include "screens/texts.h"
 #include "shell/scenes.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
@@ -67,7 +68,7 @@ void CreditsScene() {
         StartFadeOut();
     }
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "CREDITS", 160, 20, 1);
     int slide = 0;
     for (int i = 0; !IsEnd(CreditsTable[i].label); ++i) {

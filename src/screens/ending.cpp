@@ -74,17 +74,17 @@ void EndingScene() {
     }
     if ((EndingButtons & (1u << kFinished)) && HeadingY > -20) --HeadingY;
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "CONGRATULATIONS!!!", 160, HeadingY, 1);
-    const RECT below{0, 20, 320, 200};
+    const RECT below{0, 20, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &below);
     for (int32_t i = 0; !IsLast(EndingLines[i]); ++i) {
         const int32_t y = 150 - EndingScroll + 20 * i;
         if (y < 0) continue;
-        if (y > 200) break;
+        if (y > SCREEN_HEIGHT) break;
         DrawText(&FontNormal, EndingLines[i], 160, y, 1);
     }
-    const RECT whole{0, 0, 320, 200};
+    const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);
     ++EndingFrames;
 }

@@ -10,6 +10,7 @@
 #include "screens/screens.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
@@ -157,7 +158,7 @@ void ExtrasScene() {
         }
     }
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "EXTRAS", 160, 6, 1);
     const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
     DrawText(font, "START AT ISLAND:", 40, 25, 0);
@@ -182,5 +183,5 @@ void ExtrasScene() {
     }
     std::string hint;
     Hint(hint);
-    DrawGdiText(160, 200 - 16, hint.c_str(), WhiteMap[0], 1);
+    DrawGdiText(160, SCREEN_HEIGHT - 16, hint.c_str(), WhiteMap[0], 1);
 }

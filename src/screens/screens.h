@@ -18,8 +18,16 @@ void ExtrasScene();
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
 
-// Title menu.
-extern uint8_t TitleSelection;  // the highlighted entry, 0 START GAME to 4 EXIT
+// Title menu: its entries, top to bottom.
+enum : uint8_t {
+    TITLE_START_GAME = 0,
+    TITLE_HOW_TO_PLAY = 1,
+    TITLE_OPTIONS = 2,
+    TITLE_CREDITS = 3,
+    TITLE_EXIT = 4,
+    TITLE_ENTRY_COUNT = 5,
+};
+extern uint8_t TitleSelection;  // the highlighted entry
 extern int32_t TickerLine;      // the credit ticker's line on show
 
 // How-to-play.

@@ -77,7 +77,7 @@ void InitGraphics() {
 void StartGraphics() {
     SheetSpriteCapacity = kSheetSpriteTableSize;
     InitGraphics();
-    SetVideoMode(320, 200, 8);
+    SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8);
     InitPalette();
 }
 

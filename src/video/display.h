@@ -10,6 +10,10 @@ using Surface = plat::Surface;
 using Clipper = plat::Clipper;
 using RECT = plat::Rect;
 
+// The game's display mode: everything is drawn for this size.
+constexpr int32_t SCREEN_WIDTH = 320;
+constexpr int32_t SCREEN_HEIGHT = 200;
+
 extern Surface* FrontPage;      // the page on screen
 extern Surface* BackPage;       // the page being drawn, shown by the next Present
 extern Clipper* ScreenClipper;  // the back page's clip list: the whole screen unless a scene narrows it

@@ -61,12 +61,9 @@ void CreditsScene() {
             s.offset = 0.0f;
         }
     }
-    if (CreditsButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
-    } else if (ButtonHistory::Pressed(CreditsButtons, kEscape) || ButtonHistory::Pressed(CreditsButtons, kSelect)) {
-        CreditsButtons |= 1u << kLeaving;
-        StartFadeOut();
-    }
+    if (LeaveAfterFade(CreditsButtons, kLeaving,
+                       ButtonHistory::Pressed(CreditsButtons, kEscape) || ButtonHistory::Pressed(CreditsButtons, kSelect)))
+        NextScene = SCENE_TITLE;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "CREDITS", 160, 20, 1);

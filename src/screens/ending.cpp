@@ -51,17 +51,12 @@ void EndingScene() {
     ButtonHistory::Step(EndingButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(EndingButtons, kSelect, SelectKeys);
     const bool finished = (EndingButtons & (1u << kFinished)) != 0;
-    if (finished) {
-        if (EndingButtons & (1u << kLeaving)) {
-            if (!PaletteFader.FadeRunning) {
-                NextScene = SCENE_TITLE;
-                LoadModule(TuneTable[TUNE_TITLE]);
-                StartModule();
-            }
-        } else if (ButtonHistory::Pressed(EndingButtons, kEscape) || ButtonHistory::Pressed(EndingButtons, kSelect)) {
-            EndingButtons |= 1u << kLeaving;
-            StartFadeOut();
-        }
+    if (finished && LeaveAfterFade(EndingButtons, kLeaving,
+                                   ButtonHistory::Pressed(EndingButtons, kEscape) ||
+                                       ButtonHistory::Pressed(EndingButtons, kSelect))) {
+        NextScene = SCENE_TITLE;
+        LoadModule(TuneTable[TUNE_TITLE]);
+        StartModule();
     }
     if (ButtonHistory::Held(EndingButtons, kEscape) || ButtonHistory::Held(EndingButtons, kSelect)) {
         EndingScroll += 2;

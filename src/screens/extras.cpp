@@ -116,10 +116,8 @@ void ExtrasScene() {
     ButtonHistory::Step(ExtrasButtons, kRight, {DIK_RIGHT});
     ButtonHistory::Step(ExtrasButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(ExtrasButtons, kSelect, SelectKeys);
-    if (ExtrasButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = LeaveTo;
-    } else {
-        bool leave = false;
+    bool leave = false;
+    if (!(ExtrasButtons & (1u << kLeaving))) {
         if (ButtonHistory::Pressed(ExtrasButtons, kUp) && ExtrasRow > 0) {
             --ExtrasRow;
             ExtrasNote.clear();
@@ -152,11 +150,8 @@ void ExtrasScene() {
                 PlaySound(&SfxAwww, 0);
             }
         }
-        if (leave) {
-            ExtrasButtons |= 1u << kLeaving;
-            StartFadeOut();
-        }
     }
+    if (LeaveAfterFade(ExtrasButtons, kLeaving, leave)) NextScene = LeaveTo;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "EXTRAS", 160, 6, 1);

@@ -49,12 +49,9 @@ void HowToScene() {
         moved = !moved;
     }
     if (moved && HowToFrames % 8 == 0) PlaySound(&SfxClimb, 0);
-    if (HowToButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
-    } else if (ButtonHistory::Pressed(HowToButtons, kEscape) || ButtonHistory::Pressed(HowToButtons, kSelect)) {
-        HowToButtons |= 1u << kLeaving;
-        StartFadeOut();
-    }
+    if (LeaveAfterFade(HowToButtons, kLeaving,
+                       ButtonHistory::Pressed(HowToButtons, kEscape) || ButtonHistory::Pressed(HowToButtons, kSelect)))
+        NextScene = SCENE_TITLE;
 
     const int32_t d = -HowToScroll;
     const Sprite* coin = &CoinSpin[(HowToFrames & 30) / 2];

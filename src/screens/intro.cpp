@@ -40,14 +40,10 @@ void IntroScene() {
 
     ButtonHistory::Step(IntroButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(IntroButtons, kSelect, SelectKeys);
-    if (IntroButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) {
-            SetWorkingPalette(GamePalette);
-            NextScene = SCENE_TITLE;
-        }
-    } else if (ButtonHistory::Pressed(IntroButtons, kEscape) || ButtonHistory::Pressed(IntroButtons, kSelect)) {
-        IntroButtons |= 1u << kLeaving;
-        StartFadeOut();
+    if (LeaveAfterFade(IntroButtons, kLeaving,
+                       ButtonHistory::Pressed(IntroButtons, kEscape) || ButtonHistory::Pressed(IntroButtons, kSelect))) {
+        SetWorkingPalette(GamePalette);
+        NextScene = SCENE_TITLE;
     }
 
     const double a = static_cast<double>(IntroTime) * 0.02;

@@ -79,9 +79,8 @@ void OptionsScene() {
     ButtonHistory::Step(OptionButtons, kRight, {DIK_RIGHT});
     ButtonHistory::Step(OptionButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(OptionButtons, kSelect, SelectKeys);
-    if (OptionButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
-    } else {
+    bool leave = false;
+    if (!(OptionButtons & (1u << kLeaving))) {
         if (ButtonHistory::Pressed(OptionButtons, kUp) && SelectedRow > 0) {
             --SelectedRow;
             PlaySound(&SfxClimb, 0);
@@ -101,10 +100,10 @@ void OptionsScene() {
         if (RepeatTimer != 0) --RepeatTimer;
         if (ButtonHistory::Pressed(OptionButtons, kEscape) || ButtonHistory::Pressed(OptionButtons, kSelect)) {
             ToExtras = SelectedRow == kExtrasRow && !ButtonHistory::Pressed(OptionButtons, kEscape);
-            OptionButtons |= 1u << kLeaving;
-            StartFadeOut();
+            leave = true;
         }
     }
+    if (LeaveAfterFade(OptionButtons, kLeaving, leave)) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "OPTIONS", 160, 20, 1);

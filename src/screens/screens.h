@@ -18,6 +18,11 @@ void ExtrasScene();
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
 
+// How every front-end screen leaves: `start` sets the leaving bit of the screen's button word and
+// starts the fade to black; once that bit is set, true on each frame the fade has ended, when the
+// screen asks for the next scene.
+bool LeaveAfterFade(uint32_t& buttons, int leavingBit, bool start);
+
 // Title menu: its entries, top to bottom.
 enum : uint8_t {
     TITLE_START_GAME = 0,

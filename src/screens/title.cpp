@@ -67,11 +67,6 @@ void StepTicker() {
     }
 }
 
-void StartLeaving() {
-    TitleFlags |= 1u << kLeaving;
-    StartFadeOut();
-}
-
 }  // namespace
 
 void TitleScene() {
@@ -95,9 +90,8 @@ void TitleScene() {
     ButtonHistory::Step(TitleButtons, kUp, {DIK_UP});
     ButtonHistory::Step(TitleButtons, kDown, {DIK_DOWN});
     ButtonHistory::Step(TitleButtons, kSelect, SelectKeys);
-    if (TitleFlags & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) CarryOut();
-    } else {
+    bool leave = false;
+    if (!(TitleFlags & (1u << kLeaving))) {
         if (ButtonHistory::Pressed(TitleButtons, kUp) && TitleSelection > 0) {
             --TitleSelection;
             PlaySound(&SfxClimb, 0);
@@ -108,14 +102,15 @@ void TitleScene() {
         }
         if (ButtonHistory::Pressed(TitleFlags, kEscape)) {
             if (TitleSelection == TITLE_EXIT) {
-                StartLeaving();
+                leave = true;
             } else {
                 TitleSelection = TITLE_EXIT;
                 PlaySound(&SfxClimb, 0);
             }
         }
-        if (ButtonHistory::Pressed(TitleButtons, kSelect)) StartLeaving();
+        if (ButtonHistory::Pressed(TitleButtons, kSelect)) leave = true;
     }
+    if (LeaveAfterFade(TitleFlags, kLeaving, leave)) CarryOut();
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "ZEM'S LOOT", 160, 20, 1);

@@ -214,6 +214,8 @@ bool CheckLevelFlow() {
     } else {
         busy = PaletteFader.FadeRunning;
     }
+    // busy was read from the fader's flag, or set just as a fade-out set the flag too, so this write
+    // changes nothing: the flag stays the fader's, cleared by StepFades when the fade ends.
     PaletteFader.FadeRunning = busy;
 
     if (!(PlayStatus & STATUS_COMPLETE)) {

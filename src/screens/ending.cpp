@@ -38,6 +38,9 @@ void EndingScene() {
         EndingButtons = 0;
         ButtonHistory::MarkHeld(EndingButtons, kEscape);
         ButtonHistory::MarkHeld(EndingButtons, kSelect);
+        // The count stops at the first line starting with "*" (the credits' end mark), which here
+        // is "*UNKNOWN*": 13 lines, a limit of 540, and the scroll stops with "THE END" resting at
+        // y 70. Counted up to the "#", the scroll would carry "THE END" off the top of the screen.
         int32_t n = 0;
         while (!IsLast(EndingLines[n]) && EndingLines[n][0] != '*') ++n;
         ScrollLimit = 20 * n + 280;

@@ -2,7 +2,8 @@
 # and writes assets/islands/islandN.run; the tests replay those runs (the finder itself is a tool,
 # never run by the tests).
 add_library(routerun STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp)
-target_include_directories(routerun PUBLIC ${CMAKE_SOURCE_DIR}/tools/routefind)
+# The run keys' letters come from the game's own run files (src/keep/run_keys.h).
+target_include_directories(routerun PUBLIC ${CMAKE_SOURCE_DIR}/tools/routefind ${CMAKE_SOURCE_DIR}/src)
 
 # The island's world stepped without drawing, shared with the island benchmarks.
 add_library(routesim STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/sim.cpp)

@@ -57,6 +57,14 @@ inline bool WritePngCopy(const std::string& path, const Screen& s) {
     return headless::WritePng(path, 320, 200, rgb);
 }
 
+// A hash of the picture with its colours: equal pictures, equal hashes.
+inline uint64_t ScreenHash(const Screen& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : s.pixels) h = (h ^ b) * 1099511628211ull;
+    for (uint8_t b : s.palette) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 // Pixels whose shown colour differs (the indices may differ where the colours agree).
 inline int DifferingPixels(const Screen& a, const Screen& b) {
     int n = 0;
@@ -69,14 +77,15 @@ inline int DifferingPixels(const Screen& a, const Screen& b) {
 }
 
 // Compares every screen with tests/reference/<prefix><name>.bmp, or rewrites the references when
-// ZEM_UPDATE_REFERENCE is set; PNG copies go to <pngDir>/<prefix><name>.png either way.
+// ZEM_UPDATE_REFERENCE is set; PNG copies go to <pngDir>/<pngPrefix><prefix><name>.png either way.
 inline void CheckAgainstReferences(const std::string& prefix, const std::map<std::string, Screen>& screens,
-                                   const std::string& pngDir) {
+                                   const std::string& pngDir, const std::string& pngPrefix = "") {
     const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
     const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
     for (const auto& [name, got] : screens) {
         const std::string file = prefix + name;
-        EXPECT_TRUE(WritePngCopy(pngDir + "/" + file + ".png", got)) << file;
+        const std::string png = pngDir + "/" + pngPrefix + file + ".png";
+        EXPECT_TRUE(WritePngCopy(png, got)) << file;
         if (update) {
             EXPECT_TRUE(WriteScreen(refDir + file + ".bmp", got)) << file;
             continue;
@@ -88,8 +97,7 @@ inline void CheckAgainstReferences(const std::string& prefix, const std::map<std
                           << " (run with ZEM_UPDATE_REFERENCE=1 to write it)";
             continue;
         }
-        EXPECT_EQ(DifferingPixels(want, got), 0) << file << " differs from its reference; see " << pngDir
-                                                 << "/" << file << ".png";
+        EXPECT_EQ(DifferingPixels(want, got), 0) << file << " differs from its reference; see " << png;
     }
 }
 

@@ -39,11 +39,11 @@ public:
         set(401, Image(12, 3, [](int x, int y) { return 1 + x + 20 * y; }));
         set(424, Image(5, 7, [](int x, int y) { return x * 7 + y; }));
         const std::string path = Write("gfx/game.mss", EncodeSpriteSheet(sheet, "game"));
-        LoadSpriteSheet(path.c_str(), 7);
+        LoadSpriteSheet(path.c_str(), SHEET_FLAGS);
         ASSERT_EQ(SheetSpriteCount, count);
         const std::vector<SheetImage> intro(6, Image(16, 16, [](int, int) { return 77; }));
         const std::string introPath = Write("gfx/ad.mss", EncodeSpriteSheet(intro, "ad"));
-        AdFirstSprite = LoadSpriteSheet(introPath.c_str(), 7);
+        AdFirstSprite = LoadSpriteSheet(introPath.c_str(), SHEET_FLAGS);
         ASSERT_EQ(AdFirstSprite, count);
     }
     // The picture of a 16 x 16 work sprite as the ammo and life sets start from it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "reference_images.h"
 #include "reference_shots.h"
 #include "shell/app.h"
 
@@ -17,13 +18,7 @@ struct Played {
     int status = -1;
 };
 
-uint64_t PictureHash() {
-    const refshots::Shot s = refshots::TakeShot();
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : s.pixels) h = (h ^ b) * 1099511628211ull;
-    for (uint8_t b : s.palette) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
+uint64_t PictureHash() { return refimg::ScreenHash(refimg::TakeScreen()); }
 
 Played Play(bool inParts) {
     headless::Reset();

@@ -196,12 +196,12 @@ TEST_F(FrontEndTest, OptionRepeatsEverySixFramesAndStopsSilentlyAtLimits) {
     ToTitle();
     Choose(2, SCENE_OPTIONS);
     Pass(110);
-    OptionTable[0].value = 50;
+    OptionTable[OPTION_SFX_VOLUME].value = 50;
     headless::SetKey(DIK_RIGHT, true);
     std::vector<int> values;
     for (int i = 0; i < 70; ++i) {
         Pass();
-        values.push_back(OptionTable[0].value);
+        values.push_back(OptionTable[OPTION_SFX_VOLUME].value);
     }
     EXPECT_EQ(values[0], 55);
     EXPECT_EQ(values[5], 55);
@@ -221,7 +221,7 @@ TEST_F(FrontEndTest, FrameRateTakesEffectOnlyAfterLeaving) {
     Pass(110);
     for (int i = 0; i < 4; ++i) Tap(DIK_DOWN);
     for (int i = 0; i < 5; ++i) Tap(DIK_RIGHT);
-    EXPECT_EQ(OptionTable[4].value, 50);
+    EXPECT_EQ(OptionTable[OPTION_FRAME_RATE].value, 50);
     EXPECT_EQ(FrameRateSetting, 0);
     Tap(DIK_ESCAPE);
     while (NextScene == SCENE_OPTIONS) {

@@ -146,7 +146,7 @@ protected:
     void TearDown() override {
         scenes::StopProgram();
         InvertCtrlAlt = 0;
-        OptionTable[3].value = 0;
+        OptionTable[OPTION_INVERT_CTRL_ALT].value = 0;
         headless::Reset();
     }
     // Pressed and let go between two frames, the shortest press there is; then a frame without.
@@ -198,14 +198,14 @@ TEST_F(PadOnlyGame, StartPlayPauseQuitAndLeave) {
     scenes::EnterScene(SCENE_TITLE);
 
     for (int i = 0; i < 4; ++i) Tap(plat::PAD_DOWN);
-    ASSERT_EQ(TitleSelection, 4);  // EXIT
+    ASSERT_EQ(TitleSelection, TITLE_EXIT);
     Tap(plat::PAD_SOUTH);
     for (int i = 0; i < 300 && KeepRunning; ++i) scenes::Pass();
     EXPECT_FALSE(KeepRunning);
 }
 
 TEST_F(PadOnlyGame, JumpAndFireSwapWithTheKeysOnTheOptionsScreen) {
-    OptionTable[3].value = 1;
+    OptionTable[OPTION_INVERT_CTRL_ALT].value = 1;
     ApplyOptions(3);
     StartGame();
     Hold(plat::PAD_SOUTH, true);

@@ -42,10 +42,10 @@ std::string LoadKeptSaying() {
 using KeptFiles = KeepFixture;
 
 TEST_F(KeptFiles, SettingsAndProgressSurviveARestart) {
-    OptionTable[0].value = 35;
-    OptionTable[2].value = 150;
-    OptionTable[3].value = 1;
-    OptionTable[4].value = 120;
+    OptionTable[OPTION_SFX_VOLUME].value = 35;
+    OptionTable[OPTION_BRIGHTNESS].value = 150;
+    OptionTable[OPTION_INVERT_CTRL_ALT].value = 1;
+    OptionTable[OPTION_FRAME_RATE].value = 120;
     IslandsReached = 3;
     StartIslandChoice = 3;
     BestTicks[0] = 3175;
@@ -58,11 +58,11 @@ TEST_F(KeptFiles, SettingsAndProgressSurviveARestart) {
     keeptest::ResetKeep();  // a new start of the program
     KeepingOn = true;
     LoadKept();
-    EXPECT_EQ(OptionTable[0].value, 35);
-    EXPECT_EQ(OptionTable[1].value, 100);
-    EXPECT_EQ(OptionTable[2].value, 150);
-    EXPECT_EQ(OptionTable[3].value, 1);
-    EXPECT_EQ(OptionTable[4].value, 120);
+    EXPECT_EQ(OptionTable[OPTION_SFX_VOLUME].value, 35);
+    EXPECT_EQ(OptionTable[OPTION_MUSIC_VOLUME].value, 100);
+    EXPECT_EQ(OptionTable[OPTION_BRIGHTNESS].value, 150);
+    EXPECT_EQ(OptionTable[OPTION_INVERT_CTRL_ALT].value, 1);
+    EXPECT_EQ(OptionTable[OPTION_FRAME_RATE].value, 120);
     EXPECT_EQ(FrameRateSetting, 120);  // in effect at once, not only after the options screen
     EXPECT_EQ(IslandsReached, 3);
     EXPECT_EQ(StartIslandChoice, 3);
@@ -129,11 +129,11 @@ TEST_F(KeptFiles, ValuesOutOfRangeAreClampedAndUnknownNamesIgnored) {
     ::testing::internal::CaptureStderr();
     LoadKept();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(OptionTable[0].value, 30);  // on the 5 % steps the options screen moves by
-    EXPECT_EQ(OptionTable[1].value, 0);
-    EXPECT_EQ(OptionTable[2].value, 200);
-    EXPECT_EQ(OptionTable[3].value, 1);
-    EXPECT_EQ(OptionTable[4].value, 50);
+    EXPECT_EQ(OptionTable[OPTION_SFX_VOLUME].value, 30);  // on the 5 % steps the options screen moves by
+    EXPECT_EQ(OptionTable[OPTION_MUSIC_VOLUME].value, 0);
+    EXPECT_EQ(OptionTable[OPTION_BRIGHTNESS].value, 200);
+    EXPECT_EQ(OptionTable[OPTION_INVERT_CTRL_ALT].value, 1);
+    EXPECT_EQ(OptionTable[OPTION_FRAME_RATE].value, 50);
     EXPECT_EQ(IslandsReached, 2);
     EXPECT_EQ(StartIslandChoice, 2);  // never beyond the island reached
     EXPECT_EQ(BestTicks[0], 0);
@@ -142,14 +142,14 @@ TEST_F(KeptFiles, ValuesOutOfRangeAreClampedAndUnknownNamesIgnored) {
 }
 
 TEST_F(KeptFiles, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
-    OptionTable[0].value = 50;
+    OptionTable[OPTION_SFX_VOLUME].value = 50;
     KeepSettings();
     const std::string before = ReadAll(SettingsPath());
     ASSERT_NE(before.find("sfx_volume = 50"), std::string::npos);
 
     // The new file cannot be made (a folder in its place): the old one stays as it was.
     std::filesystem::create_directories(SettingsPath().string() + ".new");
-    OptionTable[0].value = 60;
+    OptionTable[OPTION_SFX_VOLUME].value = 60;
     ::testing::internal::CaptureStderr();
     KeepSettings();
     std::string said = ::testing::internal::GetCapturedStderr();
@@ -174,7 +174,7 @@ TEST_F(KeptFiles, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
         KeepSettings();
         const std::string kept = ReadAll(SettingsPath());
         chmod(SettingsPath().parent_path().c_str(), 0500);
-        OptionTable[0].value = 70;
+        OptionTable[OPTION_SFX_VOLUME].value = 70;
         ::testing::internal::CaptureStderr();
         KeepSettings();
         said = ::testing::internal::GetCapturedStderr();
@@ -187,15 +187,15 @@ TEST_F(KeptFiles, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
 TEST_F(KeptFiles, OnlyAChangeIsWrittenAndNoSaveTouchesNothing) {
     KeepSettings();  // nothing changed since start-up
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
-    OptionTable[1].value = 45;
+    OptionTable[OPTION_MUSIC_VOLUME].value = 45;
     KeepSettings();
     EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
 
     WriteAll(SettingsPath(), "version = 1\nmusic_volume = 5\n");
     keeptest::ResetKeep();  // KeepingOn is off, as with --no-save
     LoadKept();
-    EXPECT_EQ(OptionTable[1].value, 100);
-    OptionTable[1].value = 80;
+    EXPECT_EQ(OptionTable[OPTION_MUSIC_VOLUME].value, 100);
+    OptionTable[OPTION_MUSIC_VOLUME].value = 80;
     KeepSettings();
     IslandsReached = 4;
     KeepProgress();

@@ -8,18 +8,13 @@
 
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "reference_images.h"
 #include "reference_shots.h"
 #include "shell/app.h"
 
 namespace {
 
-uint64_t PictureHash() {
-    const refshots::Shot s = refshots::TakeShot();
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : s.pixels) h = (h ^ b) * 1099511628211ull;
-    for (uint8_t b : s.palette) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
+uint64_t PictureHash() { return refimg::ScreenHash(refimg::TakeScreen()); }
 
 bool Logged(const std::vector<headless::KeyEvent>& log, uint32_t frame, uint8_t key, bool down) {
     for (const headless::KeyEvent& e : log)

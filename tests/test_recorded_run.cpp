@@ -14,6 +14,7 @@
 
 #include "keep/keep.h"
 #include "platform/headless/headless.h"
+#include "reference_images.h"
 #include "reference_shots.h"
 #include "screens/screens.h"
 #include "shell/app.h"
@@ -21,23 +22,14 @@
 namespace {
 
 using namespace refshots;
+using refimg::Screen;
+using refimg::TakeScreen;
 
-// Each checkpoint's shot against its reference (rewritten instead when ZEM_UPDATE_REFERENCE is
+// Each checkpoint's screen against its reference (rewritten instead when ZEM_UPDATE_REFERENCE is
 // set), with a PNG copy in the build folder to look at.
-void CheckShots(const std::map<uint32_t, std::string>& checkpoints, const std::map<std::string, Shot>& shots) {
-    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
-    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
-    for (const auto& [frame, name] : checkpoints) {
-        const auto shot = shots.find(name);
-        ASSERT_NE(shot, shots.end()) << name;
-        const Shot& got = shot->second;
-        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
-        if (update) {
-            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
-            continue;
-        }
-        ExpectMatchesReference(refDir + name + ".bmp", got, name + " at frame " + std::to_string(frame));
-    }
+void CheckShots(const std::map<uint32_t, std::string>& checkpoints, const std::map<std::string, Screen>& shots) {
+    for (const auto& [frame, name] : checkpoints) EXPECT_TRUE(shots.count(name)) << name << " at frame " << frame;
+    refimg::CheckAgainstReferences("", shots, std::string(ZEM_DATA_DIR) + "/..", "run-");
 }
 
 TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
@@ -74,10 +66,10 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
 
     const std::map<uint32_t, std::string> checkpoints = {
         {60, "intro"}, {320, "title"}, {620, "options"}, {1120, "howto"}, {1650, "credits"}, {1905, "title-exit"}};
-    std::map<std::string, Shot> shots;
+    std::map<std::string, Screen> shots;
     headless::SetFrameHook([&](uint32_t frame) {
         auto it = checkpoints.find(frame);
-        if (it != checkpoints.end()) shots[it->second] = TakeShot();
+        if (it != checkpoints.end()) shots[it->second] = TakeScreen();
     });
     headless::SetFrameLimit(3000);
     EXPECT_EQ(ZemMain(), 0);
@@ -124,12 +116,12 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     for (uint32_t f = 1100; f <= 1132; f += 8) pad[f] = plat::PadBit(plat::PAD_DOWN);
     const std::map<uint32_t, std::string> checkpoints = {
         {600, "options-extras"}, {880, "extras"}, {1400, "extras-pad"}};
-    std::map<std::string, Shot> shots;
+    std::map<std::string, Screen> shots;
     headless::SetFrameHook([&](uint32_t frame) {
         if (auto it = pad.find(frame); it != pad.end()) headless::SetPad(0, plat::PadState{it->second, 0, 0});
         if (pad.count(frame - 3)) headless::SetPad(0, plat::PadState{});
         auto it = checkpoints.find(frame);
-        if (it != checkpoints.end()) shots[it->second] = TakeShot();
+        if (it != checkpoints.end()) shots[it->second] = TakeScreen();
     });
     headless::SetFrameLimit(3000);
     EXPECT_EQ(ZemMain(), 0);

@@ -16,6 +16,7 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "reference_images.h"
 #include "reference_shots.h"
 #include "run_replay.h"
 #include "shell/app.h"
@@ -24,6 +25,8 @@
 namespace {
 
 using namespace refshots;
+using refimg::Screen;
+using refimg::TakeScreen;
 using namespace runreplay;
 
 constexpr int32_t kFirstViewTick = 110;  // the island's first picture after its fade-in
@@ -33,7 +36,7 @@ constexpr int kHudIsland = 3;
 // island's first playing tick. Called after every presented frame, for the frame to come.
 struct Player {
     std::vector<route::Run> runs;
-    std::map<std::string, Shot> shots;
+    std::map<std::string, Screen> shots;
     int feeding = -1;         // island index whose run is being fed
     size_t tick = 0;          // its next tick
     int islandsPlayed = 0;
@@ -55,9 +58,9 @@ struct Player {
         if (feeding >= 0) {
             const route::Run& run = runs[static_cast<size_t>(feeding)];
             const int32_t shown = static_cast<int32_t>(tick) - 1;
-            if (shown == kFirstViewTick) shots["whole-island" + std::to_string(feeding + 1)] = TakeShot();
+            if (shown == kFirstViewTick) shots["whole-island" + std::to_string(feeding + 1)] = TakeScreen();
             if (feeding + 1 == kHudIsland && shown == static_cast<int32_t>(run.keys.size() / 2))
-                shots["whole-hud"] = TakeShot();
+                shots["whole-hud"] = TakeScreen();
             if (LivesLeft < lives) livesKept = false;
             lives = LivesLeft;
             if (tick < run.keys.size()) {
@@ -91,7 +94,7 @@ struct Player {
         }
         if (scene == SCENE_ENDING) {
             endingSeen = true;
-            if (sceneFrames == 150) shots["whole-ending"] = TakeShot();
+            if (sceneFrames == 150) shots["whole-ending"] = TakeScreen();
             if (sceneFrames == 200) headless::SetKey(DIK_RETURN, true);  // scroll to the end
             if (sceneFrames == 700) headless::SetKey(DIK_RETURN, false);
             if (sceneFrames == 710) Tap(DIK_RETURN);
@@ -123,20 +126,10 @@ TEST(WholeGame, FiveIslandsByTheirRunsFromTheFirstFrameToTheEnding) {
     EXPECT_TRUE(player.endingSeen);
     EXPECT_TRUE(player.backAtTitle);
 
-    const bool update = std::getenv("ZEM_UPDATE_REFERENCE") != nullptr;
-    const std::string refDir = std::string(ZEM_SOURCE_DIR) + "/tests/reference/";
     std::vector<std::string> names = {"whole-hud", "whole-ending"};
     for (int i = 1; i <= ISLAND_COUNT; ++i) names.push_back("whole-island" + std::to_string(i));
-    for (const std::string& name : names) {
-        ASSERT_TRUE(player.shots.count(name)) << name << " was not reached";
-        const Shot& got = player.shots[name];
-        SavePng(std::string(ZEM_DATA_DIR) + "/../run-" + name + ".png", got);
-        if (update) {
-            ASSERT_TRUE(WriteShot(refDir + name + ".bmp", got));
-            continue;
-        }
-        ExpectMatchesReference(refDir + name + ".bmp", got, name);
-    }
+    for (const std::string& name : names) EXPECT_TRUE(player.shots.count(name)) << name << " was not reached";
+    refimg::CheckAgainstReferences("", player.shots, std::string(ZEM_DATA_DIR) + "/..", "run-");
 }
 
 }  // namespace

@@ -365,8 +365,8 @@ int main(int argc, char** argv) {
 
     // The game's gains at the default volumes.
     InitSound();
-    const int32_t effectLevel = VolumeTable[static_cast<uint8_t>(OptionTable[0].value * 255 / 100)];
-    const int32_t musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[1].value * 255 / 100)];
+    const int32_t effectLevel = VolumeTable[static_cast<uint8_t>(OptionTable[OPTION_SFX_VOLUME].value * 255 / 100)];
+    const int32_t musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[OPTION_MUSIC_VOLUME].value * 255 / 100)];
 
     std::vector<Tune> tunes;
     double loudestTunePeak = 0;  // sample peak, 0..1

@@ -81,6 +81,8 @@ bool MixChannel(ChannelRecord& ch, int32_t* acc, uint32_t count, uint32_t step) 
 
 void SetMixTarget(int16_t* target) { MixTarget = target; }
 
+static void FlushMixBlock();
+
 void MixSlice() {
     const uint32_t count = SliceCount();
     std::memset(MixLeft, 0, count * sizeof(int32_t));
@@ -109,7 +111,7 @@ void MixSlice() {
     if (StagingFill > kMixBlockFrames) FlushMixBlock();
 }
 
-void FlushMixBlock() {
+static void FlushMixBlock() {
     // Called with more than a block waiting; were it ever called with less, the missing
     // frames go out as silence.
     const uint32_t have = StagingFill < kMixBlockFrames ? StagingFill : kMixBlockFrames;

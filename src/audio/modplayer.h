@@ -36,35 +36,35 @@ constexpr uint32_t kStagingFrames = 8192;
 constexpr int kPeriodCount = 296;
 
 extern uint8_t PlayMode;  // 0 stopped, 2 playing in a loop
-extern uint8_t BlockDone;
-extern float SliceFrames;
-extern float StepNumerator;
-extern uint8_t* ModuleBuffer;
+extern uint8_t BlockDone;      // blocks flushed to MixTarget since MixMusicBlock began
+extern float SliceFrames;      // stream frames mixed per sequencer slice
+extern float StepNumerator;    // a channel moves on StepNumerator / period bytes per slice
+extern uint8_t* ModuleBuffer;  // the loaded module file, with zero bytes after it
 extern uint32_t ModuleBufferSize;  // bytes allocated: the file and the margin after it
 
 // Loaded module and song position.
 extern SampleRecord SampleInfo[32];  // by sample number, 1 to 31; entry 0 is unused
 extern uint32_t SampleCount;         // 31 or 15
-extern uint8_t OrderTable[128];
-extern uint8_t SongLength;
-extern uint32_t PatternCount;
-extern uint32_t PatternData;
-extern uint8_t OrderPosition;
-extern uint32_t CurrentPattern;
-extern int32_t Row;
-extern int32_t Speed;
-extern int32_t Tempo;
-extern int32_t RowLength;
-extern int32_t RowClock;
+extern uint8_t OrderTable[128];      // the song: pattern number by song position
+extern uint8_t SongLength;           // song positions played, from the header
+extern uint32_t PatternCount;        // one past the highest pattern the order table names
+extern uint32_t PatternData;         // byte offset of pattern 0 in ModuleBuffer
+extern uint8_t OrderPosition;        // the song position playing
+extern uint32_t CurrentPattern;      // OrderTable[OrderPosition]
+extern int32_t Row;                  // the next row of the pattern to play, 0 to 63
+extern int32_t Speed;                // the song's speed (effect F, 1 to 31)
+extern int32_t Tempo;                // the song's tempo (effect F, 32 to 255)
+extern int32_t RowLength;            // a row's length in 1/1024 slices, from speed and tempo
+extern int32_t RowClock;             // 1/1024 slices since the last row; a row plays at RowLength
 extern uint32_t SongRestarts;  // times the song went back to position 0 since StartModule
-extern ChannelRecord ChannelState[4];
-extern const int32_t PeriodTable[kPeriodCount];
+extern ChannelRecord ChannelState[4];   // the four channels, left, right, right, left
+extern const int32_t PeriodTable[kPeriodCount];  // periods from the lowest note up, one finetune step apart
 
 // Mixer.
-extern int32_t MixLeft[kMaxSliceFrames];
-extern int32_t MixRight[kMaxSliceFrames];
-extern StagedFrame StagingBuffer[kStagingFrames];
-extern uint32_t StagingFill;
+extern int32_t MixLeft[kMaxSliceFrames];           // the slice being mixed, left channels summed
+extern int32_t MixRight[kMaxSliceFrames];          // the same for the right channels
+extern StagedFrame StagingBuffer[kStagingFrames];  // mixed frames waiting for a whole block
+extern uint32_t StagingFill;                       // frames waiting in StagingBuffer
 
 void AllocateModuleBuffer(uint32_t bytes);  // start-up: the initial buffer
 void FreeModuleBuffer();                    // shut-down
@@ -75,11 +75,9 @@ void LoadModuleBytes(const uint8_t* data, size_t size);
 // null: the header's song length and volumes in range, the patterns and samples inside the file.
 const char* ModuleProblem(const uint8_t* data, size_t size);
 void StartModule();
-void ParseModule();
 void SequencerSlice();
 void FinetunePeriod(int channel, uint8_t finetune);
 void MixSlice();
-void FlushMixBlock();
 void SetMixTarget(int16_t* target);
 // One block of music: sequencer steps and mixed slices until a block of 4096 frames has gone to
 // `target` (BlockDone is 1 then). `afterStep`, when given, runs after each sequencer step,

@@ -108,13 +108,15 @@ const char* ModuleProblem(const uint8_t* data, size_t size) {
     return nullptr;
 }
 
+static void ParseModule();
+
 void StartModule() {
     ParseModule();
     BlockDone = 0;
     PlayMode = 2;
 }
 
-void ParseModule() {
+static void ParseModule() {
     const bool marked = Byte(1080) == 'M' && Byte(1081) == '.' && Byte(1082) == 'K' && Byte(1083) == '.';
     SampleCount = marked ? 31 : 15;
     for (uint32_t s = 1; s <= SampleCount; ++s) {

@@ -6,7 +6,7 @@
 plat::WaveFormat WaveFormat = {1, 8, 11025};
 int32_t VolumeTable[256];
 uint8_t VolumeClass = 255;
-VoiceGroup* VolumeRegistry[kVolumeRegistryCapacity];
+static VoiceGroup* VolumeRegistry[kVolumeRegistryCapacity];  // the groups created with a class
 uint32_t VolumeRegistryCount = 0;
 
 VoiceGroup SfxClimb, SfxJump, SfxCoin, SfxAwww, SfxFire, SfxDrop, SfxOno, SfxMash1, SfxMash2;

@@ -25,16 +25,15 @@ struct VoiceGroup {
 constexpr uint32_t kMixBlockFrames = 4096;
 constexpr uint32_t kVolumeRegistryCapacity = 32;
 
-extern plat::WaveFormat WaveFormat;
-extern int32_t VolumeTable[256];
+extern plat::WaveFormat WaveFormat;  // the format of the voice buffers created from now on
+extern int32_t VolumeTable[256];     // buffer volume by option level 0 to 255, in 1/100 dB
 extern uint8_t VolumeClass;  // class given to groups created from now on; 255: none
-// Groups created with a class, walked by SetGroupVolume.
-extern VoiceGroup* VolumeRegistry[kVolumeRegistryCapacity];
-extern uint32_t VolumeRegistryCount;
+extern uint32_t VolumeRegistryCount;  // groups created with a class, walked by SetGroupVolume
 
+// The nine effects, one group each.
 extern VoiceGroup SfxClimb, SfxJump, SfxCoin, SfxAwww, SfxFire, SfxDrop, SfxOno, SfxMash1, SfxMash2;
-extern VoiceGroup MusicStream;
-extern int16_t* MixTarget;
+extern VoiceGroup MusicStream;  // the looping stream the module player fills half by half
+extern int16_t* MixTarget;      // the locked stream half the mixer writes its next block into
 
 void InitSound();
 // Start-up: the stream format (16-bit stereo at 11025 Hz) and the nine effects, in volume class 0.

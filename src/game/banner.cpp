@@ -2,6 +2,7 @@
 #include "game/banner.h"
 
 #include "platform/platform.h"
+#include "video/display.h"
 #include "video/font.h"
 
 BannerLetter Banner[MAX_BANNER_LETTERS];
@@ -34,8 +35,8 @@ void ShowBanner(const char* text) {
     for (int32_t k = 0; k < MAX_BANNER_LETTERS && text[k] != '\0'; ++k) {
         BannerLetter& l = Banner[k];
         l.timer = kLaunchTimer;
-        l.x = static_cast<float>(plat::Rand() % 320);
-        l.y = static_cast<float>(plat::Rand() % 200);
+        l.x = static_cast<float>(plat::Rand() % SCREEN_WIDTH);
+        l.y = static_cast<float>(plat::Rand() % SCREEN_HEIGHT);
         switch (plat::Rand() & 3) {
             case 0: l.x = -20.0f; break;
             case 1: l.x = 340.0f; break;

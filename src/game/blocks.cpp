@@ -148,7 +148,7 @@ void DrawBlocks() {
                 if (n == 0 || n > SheetSpriteCount) continue;  // nothing for a sprite not loaded
                 const int32_t sx = WrapAdd(WrapSub(b.x, CameraX), CELL_SIZE * j);
                 const int32_t sy = WrapAdd(WrapSub(b.y, CameraY), CELL_SIZE * i);
-                if (sx < -16 || sx > 320 || sy < -16 || sy > 200) continue;
+                if (sx < -16 || sx > SCREEN_WIDTH || sy < -16 || sy > SCREEN_HEIGHT) continue;
                 DrawSprite(&SheetSprites[n - 1], sx, sy);
             }
         }

@@ -18,8 +18,8 @@ namespace {
 constexpr int32_t kLeadLimit = 100;
 constexpr float kHeroScreenX = 160.0f;  // the hero's screen column with no look-ahead
 constexpr float kHeroScreenY = 140.0f;  // the screen row of the hero's feet
-constexpr int32_t kLastCameraX = WORLD_SIZE - 1 - 320;  // world column 2047 is never shown
-constexpr int32_t kLastCameraY = WORLD_SIZE - 1 - 200;
+constexpr int32_t kLastCameraX = WORLD_SIZE - 1 - SCREEN_WIDTH;  // world column 2047 is never shown
+constexpr int32_t kLastCameraY = WORLD_SIZE - 1 - SCREEN_HEIGHT;
 
 }  // namespace
 
@@ -46,9 +46,9 @@ void UpdateCamera() {
     CameraX = static_cast<int32_t>(static_cast<float>(CameraLead) + hero.x - kHeroScreenX);
     CameraY = static_cast<int32_t>(hero.y - kHeroScreenY);
     if (CameraX < 0) CameraX = 0;
-    if (CameraX + 320 > WORLD_SIZE - 1) CameraX = kLastCameraX;
+    if (CameraX + SCREEN_WIDTH > WORLD_SIZE - 1) CameraX = kLastCameraX;
     if (CameraY < 0) CameraY = 0;
-    if (CameraY + 200 > WORLD_SIZE - 1) CameraY = kLastCameraY;
+    if (CameraY + SCREEN_HEIGHT > WORLD_SIZE - 1) CameraY = kLastCameraY;
     ModernCameraFollow();
 }
 
@@ -71,8 +71,9 @@ void ResetBackdropOffset() {
 }
 
 void UpdateBackdropOffset() {
-    BackdropX = (CameraX * 320) >> 11;
-    BackdropY = (CameraY * 200) >> 11;
+    // The backdrop moves one screen while the camera crosses the whole world.
+    BackdropX = (CameraX * SCREEN_WIDTH) >> 11;
+    BackdropY = (CameraY * SCREEN_HEIGHT) >> 11;
 }
 
 void DrawBackdrop() { DrawSprite(&Backdrop, -BackdropX, -BackdropY); }

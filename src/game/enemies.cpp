@@ -142,9 +142,9 @@ void UpdateEnemies() {
         Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
         switch (e.type) {
-            case 0: FlyerStep(e); break;
-            case 1:
-            case 2: WalkingStep(e, kWalkerFeet); break;
+            case ENEMY_FLYER: FlyerStep(e); break;
+            case ENEMY_WALKER:
+            case ENEMY_BIG_WALKER: WalkingStep(e, kWalkerFeet); break;
             default: WalkingStep(e, kCrawlerFeet); break;
         }
         ++e.animStep;
@@ -152,6 +152,8 @@ void UpdateEnemies() {
         if (e.flashTicks != 0) --e.flashTicks;
     }
 }
+
+static void ExplodeEnemy(int32_t index);
 
 void HitEnemy(int32_t index) {
     Enemy& e = Enemies[index];
@@ -161,11 +163,11 @@ void HitEnemy(int32_t index) {
         PlaySound(&SfxMash2, 0);
         return;
     }
-    PlaySound(e.type >= 3 ? &SfxMash2 : &SfxMash1, 0);
+    PlaySound(e.type >= ENEMY_SNAIL ? &SfxMash2 : &SfxMash1, 0);  // a crawler squashed
     ExplodeEnemy(index);
 }
 
-void ExplodeEnemy(int32_t index) {
+static void ExplodeEnemy(int32_t index) {
     int32_t sx = 0;
     int32_t sy = 0;
     Sprite* sprite = EnemyPicture(Enemies[index], &sx, &sy);

@@ -6,6 +6,15 @@
 struct Hero;
 
 constexpr int32_t MAX_ENEMIES = 256;
+// The enemy types, by their row of EnemyTypes; the crawlers come last.
+enum : uint8_t {
+    ENEMY_FLYER = 0,
+    ENEMY_WALKER = 1,
+    ENEMY_BIG_WALKER = 2,
+    ENEMY_SNAIL = 3,  // the first crawler
+    ENEMY_CATERPILLAR = 4,
+    ENEMY_BEETLE = 5,
+};
 constexpr int32_t ENEMY_TYPE_COUNT = 6;
 constexpr uint8_t ENEMY_RIGHT = 1;
 constexpr uint8_t ENEMY_LEFT = 3;
@@ -41,6 +50,5 @@ void SpawnEnemy(int32_t x, int32_t y, uint8_t type, uint8_t heading);
 int32_t FindEnemy(int32_t px, int32_t py, int32_t r);
 void UpdateEnemies();
 void HitEnemy(int32_t index);
-void ExplodeEnemy(int32_t index);
 void HeroEnemyContact(Hero& hero);
 void DrawEnemies();

@@ -18,7 +18,8 @@
 #include "platform/datasource.h"
 #include "video/palette.h"
 
-const char* const IslandNames[ISLAND_COUNT] = {
+// The names the banner flies in as each island starts.
+static const char* const IslandNames[ISLAND_COUNT] = {
     "ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND", "WHATS GOLDING ON?",
 };
 
@@ -28,7 +29,8 @@ constexpr int32_t kShotsAtStart = 20;
 constexpr int32_t kHalfWorld = WORLD_SIZE / 2 - 8;  // hero cells up to x 1016 start facing right
 
 // Enemy type of each enemy marker, from CELL_FLYER on.
-constexpr uint8_t kEnemyTypeOfMarker[6] = {0, 2, 1, 3, 4, 5};
+constexpr uint8_t kEnemyTypeOfMarker[6] = {ENEMY_FLYER, ENEMY_BIG_WALKER, ENEMY_WALKER,
+                                           ENEMY_SNAIL, ENEMY_CATERPILLAR, ENEMY_BEETLE};
 
 }  // namespace
 

@@ -6,8 +6,6 @@
 constexpr int32_t ISLAND_COUNT = 5;
 constexpr int32_t ISLAND_TIME = 17820;  // ticks on the island timer, 99 x 180
 
-extern const char* const IslandNames[ISLAND_COUNT];
-
 // The level file name of island index (0 to 4): "lvl1.dat" to "lvl5.dat".
 const char* LevelFileName(int32_t index);
 void StartIsland();

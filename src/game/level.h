@@ -44,7 +44,7 @@ extern uint16_t* LevelMap;               // 16384 cells, row by row; allocated b
 extern uint8_t TileAttributes[TILE_TABLE_SIZE];  // solidity by cell value
 extern uint8_t ClimbableTiles[TILE_TABLE_SIZE];  // 1 for the ladder cells
 extern float CarryX;  // motion this tick of the moving block the last probe found solid, else 0
-extern float CarryY;
+extern float CarryY;  // the same, downwards
 
 void BuildTileTables();
 void FreeLevelMap();

@@ -4,6 +4,7 @@
 #include "game/level.h"
 #include "game/modern.h"
 #include "game/state.h"
+#include "video/display.h"
 
 int32_t ModernCameraY = 0;
 
@@ -17,7 +18,7 @@ constexpr int32_t kEase = 8;           // a settling camera closes 1/8 of the di
 constexpr float kFallingSpeed = 2.0f;  // falling faster than this looks down
 constexpr uint8_t kStandingGrace = 4;  // the hero's ground count on every tick its feet are down
 constexpr int32_t kHudHeight = 16;
-constexpr int32_t kLastRow = WORLD_SIZE - (200 - kHudHeight);  // the map's last row just above the HUD
+constexpr int32_t kLastRow = WORLD_SIZE - (SCREEN_HEIGHT - kHudHeight);  // the map's last row just above the HUD
 
 bool Falling = false;  // looking down into a fall
 

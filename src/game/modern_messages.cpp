@@ -6,6 +6,7 @@
 #include "game/modern.h"
 #include "game/play.h"
 #include "game/state.h"
+#include "video/display.h"
 #include "video/font.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool DrawModernTime() {
     char text[48];
     const int seconds = static_cast<int>(SecondsLeft());
     std::snprintf(text, sizeof text, "TIME LEFT:%d:%02d ", seconds / 60, seconds % 60);
-    DrawText(low ? &FontHighlight : &FontNormal, text, 320, 185, 2);
+    DrawText(low ? &FontHighlight : &FontNormal, text, SCREEN_WIDTH, 185, 2);
     return true;
 }
 

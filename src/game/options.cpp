@@ -6,7 +6,7 @@
 #include "shell/scenes.h"
 #include "video/palette.h"
 
-OptionRow OptionTable[5] = {
+OptionRow OptionTable[OPTION_COUNT] = {
     {"SFX VOL:", 100, 0, 100, 5},
     {"MUS VOL:", 100, 0, 100, 5},
     {"BRIGHTNESS:", 100, 0, 200, 5},
@@ -17,17 +17,17 @@ OptionRow OptionTable[5] = {
 static void ApplyRow(int32_t row) {
     const int32_t value = OptionTable[row].value;
     switch (row) {
-        case 0:
+        case OPTION_SFX_VOLUME:
             SetGroupVolume(0, value * 255 / 100);
             break;
-        case 1:
+        case OPTION_MUSIC_VOLUME:
             SetGroupVolume(1, value * 255 / 100);
             break;
-        case 2:
+        case OPTION_BRIGHTNESS:
             for (float& b : Brightness) b = static_cast<float>(value * 0.01);
             ApplyPalette();
             break;
-        case 3:
+        case OPTION_INVERT_CTRL_ALT:
             InvertCtrlAlt = value;
             break;
         default:
@@ -37,8 +37,8 @@ static void ApplyRow(int32_t row) {
 
 void ApplyOptions(int32_t row) {
     if (row == -1) {
-        for (int32_t r = 0; r < 5; ++r) ApplyRow(r);
-    } else if (row >= 0 && row < 5) {
+        for (int32_t r = 0; r < OPTION_COUNT; ++r) ApplyRow(r);
+    } else if (row >= 0 && row < OPTION_COUNT) {
         ApplyRow(row);
     }
 }

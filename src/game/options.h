@@ -11,7 +11,17 @@ struct OptionRow {
     int32_t step;
 };
 
-extern OptionRow OptionTable[5];
+// The rows of OptionTable, top to bottom.
+enum : int32_t {
+    OPTION_SFX_VOLUME = 0,
+    OPTION_MUSIC_VOLUME = 1,
+    OPTION_BRIGHTNESS = 2,
+    OPTION_INVERT_CTRL_ALT = 3,
+    OPTION_FRAME_RATE = 4,
+    OPTION_COUNT = 5,
+};
+
+extern OptionRow OptionTable[OPTION_COUNT];  // the options screen's rows, with the values in effect
 
 // Puts one row's value into effect; -1 applies every row.
 void ApplyOptions(int32_t row);

@@ -51,6 +51,9 @@ void ExplodeSprite(Sprite* sprite, int32_t cx, int32_t cy, const SpriteTransform
             for (int32_t u = -16 * w; u < 16 * w; u += step) {
                 const int32_t dx = cx + (WrapMulAdd(t.xu, u, t.xv, v) >> 15);
                 const int32_t dy = cy + (WrapMulAdd(t.yu, u, t.yv, v) >> 15);
+                // Wider than the screen on purpose: a burst partly past the right or bottom edge
+                // still scatters whole, and its pieces may fall or bounce back into view. Only what
+                // lies left of or above the screen's corner is lost.
                 if (dy < 0 || dy >= 480 || dx < 0 || dx >= 640) continue;
                 const uint8_t colour = sprite->pixels[((16 * h + v) >> 5) * sprite->pitch + ((16 * w + u) >> 5)];
                 if (colour == 0) continue;
@@ -80,9 +83,9 @@ void UpdateParticles() {
 void DrawParticles() {
     LockTarget();
     if (TargetPixels != nullptr) {
-        // The screen is 320 x 200; a smaller target is never written outside.
-        const int32_t right = TargetWidth() < 320 ? TargetWidth() : 320;
-        const int32_t bottom = TargetHeight() < 200 ? TargetHeight() : 200;
+        // A smaller target than the screen is never written outside.
+        const int32_t right = TargetWidth() < SCREEN_WIDTH ? TargetWidth() : SCREEN_WIDTH;
+        const int32_t bottom = TargetHeight() < SCREEN_HEIGHT ? TargetHeight() : SCREEN_HEIGHT;
         for (const Particle& p : Particles) {
             if (p.life == 0) continue;
             const int32_t sx = (p.x >> 10) - CameraX;

@@ -29,11 +29,12 @@ int32_t PlayState = PLAY_RUNNING;
 uint32_t PlayStatus = 0;
 int32_t TimeLeft = 0;
 int32_t CompleteTimer = 0;
-bool GameLost = false;
-float SavedFadeLevels[3] = {0.0f, 0.0f, 0.0f};
 Sprite ScreenCopy;
 
 namespace {
+
+bool GameLost = false;  // time out with no spare life
+float SavedFadeLevels[3] = {0.0f, 0.0f, 0.0f};  // the fade levels pause and the quit prompt dim
 
 constexpr int32_t kHurryUpTicks = 2700;
 constexpr int32_t kBannerTicks = 180;  // from "ISLAND COMPLETE" to the fade-out
@@ -49,7 +50,7 @@ void BackToTitle() {
 void FreezePicture() {
     PushTarget();
     SetTarget(ScreenCopy.surface);
-    const Sprite shown = {FrontPage, 320, 200, 0, nullptr, 0};
+    const Sprite shown = {FrontPage, SCREEN_WIDTH, SCREEN_HEIGHT, 0, nullptr, 0};
     DrawSprite(&shown, 0, 0);
     PopTarget();
     for (int c = 0; c < 3; ++c) {
@@ -65,6 +66,17 @@ void ThawPicture() {
     ApplyPalette();
     PaletteFader.FadesEnabled = true;
 }
+
+void EnterPause() { FreezePicture(); }
+
+void LeavePause() { ThawPicture(); }
+
+void EnterQuitPrompt() {
+    FreezePicture();
+    PlayStatus &= ~STATUS_QUIT;
+}
+
+void LeaveQuitPrompt() { ThawPicture(); }
 
 void PlayingTick() {
     ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
@@ -177,17 +189,6 @@ void DrawWorld() {
     DrawHeroes();
 }
 
-void EnterPause() { FreezePicture(); }
-
-void LeavePause() { ThawPicture(); }
-
-void EnterQuitPrompt() {
-    FreezePicture();
-    PlayStatus &= ~STATUS_QUIT;
-}
-
-void LeaveQuitPrompt() { ThawPicture(); }
-
 bool CheckLevelFlow() {
     GameLost = false;
     bool busy;
@@ -213,6 +214,8 @@ bool CheckLevelFlow() {
     } else {
         busy = PaletteFader.FadeRunning;
     }
+    // busy was read from the fader's flag, or set just as a fade-out set the flag too, so this write
+    // changes nothing: the flag stays the fader's, cleared by StepFades when the fade ends.
     PaletteFader.FadeRunning = busy;
 
     if (!(PlayStatus & STATUS_COMPLETE)) {
@@ -232,13 +235,13 @@ bool CheckLevelFlow() {
 
 void DrawHud() {
     char text[48];
-    FillRect(0, 184, 320, 16, 0);
+    FillRect(0, 184, SCREEN_WIDTH, 16, 0);
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(LivesLeft));
     DrawText(&FontNormal, text, 17, 185, 0);
     DrawSprite(&SheetSprites[GameSprite::Hero], 0, 184);
     if (!DrawModernTime()) {
         std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
-        DrawText(&FontNormal, text, 320, 185, 2);
+        DrawText(&FontNormal, text, SCREEN_WIDTH, 185, 2);
     }
     DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, 183);
     std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));

@@ -20,8 +20,6 @@ extern int32_t PlayState;       // PLAY_RUNNING, PLAY_PAUSED or PLAY_QUIT_PROMPT
 extern uint32_t PlayStatus;     // end-of-island bits, quit bit and key pairs
 extern int32_t TimeLeft;        // island timer in ticks
 extern int32_t CompleteTimer;   // ticks from "ISLAND COMPLETE" to the fade-out; 0 when idle
-extern bool GameLost;           // time out with no spare life
-extern float SavedFadeLevels[3];
 extern Sprite ScreenCopy;       // frozen copy of the shown picture (pause and quit prompts)
 
 void PlayScene();
@@ -29,7 +27,3 @@ bool CheckLevelFlow();
 // Everything of the island between the backdrop and the banner, back to front, at the camera.
 void DrawWorld();
 void DrawHud();
-void EnterPause();
-void LeavePause();
-void EnterQuitPrompt();
-void LeaveQuitPrompt();

@@ -24,7 +24,7 @@ enum : uint8_t {
     DIK_DOWN = 208,
 };
 
-extern uint8_t KeyState[256];
+extern uint8_t KeyState[256];  // by scan code, as PollKeyboard last read it: non-zero while down
 
 void InitInput();
 void InitKeyboard();

@@ -18,9 +18,6 @@ extern int32_t StartIslandChoice;
 // Each island's best time, in ticks from its first playing tick to its last coin; 0: none yet.
 extern int32_t BestTicks[5];
 
-// Kept file names.
-extern const char* const SettingsFileName;  // in the configuration place
-extern const char* const ProgressFileName;  // in the data place
 // The best run of island 1 to 5 in the data place: "best-island1.run" and so on.
 std::string BestRunFileName(int32_t island);
 

@@ -13,8 +13,8 @@ int32_t IslandsReached = 1;
 int32_t StartIslandChoice = 1;
 int32_t BestTicks[5] = {0, 0, 0, 0, 0};
 
-const char* const SettingsFileName = "settings";
-const char* const ProgressFileName = "progress";
+static const char* const SettingsFileName = "settings";  // in the configuration place
+static const char* const ProgressFileName = "progress";  // in the data place
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr int32_t kProgressVersion = 1;
 constexpr int32_t kLongestBest = 99 * 180;  // no island is won after its timer has run out
 
 // The settings' names, in the order of the option rows.
-const char* const OptionNames[5] = {"sfx_volume", "music_volume", "brightness", "swap_jump_fire", "frame_rate"};
+const char* const OptionNames[OPTION_COUNT] = {"sfx_volume", "music_volume", "brightness", "swap_jump_fire",
+                                                "frame_rate"};
 
 // The modern play parts' names.
 struct ModernSetting {
@@ -56,7 +57,7 @@ void WriteKept(plat::KeptPlace place, const char* name, const std::string& text,
 
 std::string SettingsText() {
     std::string out = "# Zem's Loot settings\nversion = " + std::to_string(kSettingsVersion) + "\n";
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < OPTION_COUNT; ++row) {
         out += std::string(OptionNames[row]) + " = " + std::to_string(OptionTable[row].value) + "\n";
     }
     out += "start_island = " + std::to_string(StartIslandChoice) + "\n";
@@ -70,13 +71,13 @@ bool ReadSettingsText(const std::string& text, std::string& problem) {
     KeyedEntries entries;
     if (!ParseKeyedText(text, kSettingsVersion, entries, problem)) return false;
     int32_t values[6 + kModernSlots];
-    for (int row = 0; row < 5; ++row) values[row] = OptionTable[row].value;
+    for (int row = 0; row < OPTION_COUNT; ++row) values[row] = OptionTable[row].value;
     values[5] = StartIslandChoice;
     values[6] = ModernPlay ? 1 : 0;
     for (int i = 0; i < kModernSlots - 1; ++i) values[7 + i] = (ModernParts & kModernSettings[i].part) != 0 ? 1 : 0;
     for (const auto& [name, value] : entries) {
         int slot = -1;
-        for (int row = 0; row < 5; ++row)
+        for (int row = 0; row < OPTION_COUNT; ++row)
             if (name == OptionNames[row]) slot = row;
         if (name == "start_island") slot = 5;
         if (name == "modern_play") slot = 6;
@@ -88,7 +89,7 @@ bool ReadSettingsText(const std::string& text, std::string& problem) {
             return false;
         }
     }
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < OPTION_COUNT; ++row) {
         const OptionRow& r = OptionTable[row];
         OptionTable[row].value = ClampToSteps(values[row], r.minimum, r.maximum, r.step);
     }
@@ -166,7 +167,7 @@ void LoadKept() {
     }
     SettingsKept = SettingsText();
     // The frame rate otherwise takes effect when the options screen is left.
-    FrameRateSetting = OptionTable[4].value;
+    FrameRateSetting = OptionTable[OPTION_FRAME_RATE].value;
 }
 
 void KeepSettings() { WriteKept(plat::KEPT_CONFIG, SettingsFileName, SettingsText(), SettingsKept); }

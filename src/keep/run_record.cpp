@@ -38,27 +38,6 @@ std::string Hex(uint64_t v) {
     return text;
 }
 
-std::string KeyText(uint16_t keys) {
-    std::string s;
-    for (int i = 0; i < 10; ++i)
-        if (keys & (1u << i)) s += kRunKeyLetters[i];
-    return s.empty() ? "-" : s;
-}
-
-bool ParseKeys(const std::string& text, uint16_t& keys) {
-    keys = 0;
-    if (text == "-") return true;
-    if (text.empty()) return false;
-    for (char c : text) {
-        int bit = -1;
-        for (int i = 0; i < 10; ++i)
-            if (kRunKeyLetters[i] == c) bit = i;
-        if (bit < 0 || (keys & (1u << bit))) return false;
-        keys |= static_cast<uint16_t>(1u << bit);
-    }
-    return true;
-}
-
 bool ParseNumber(const std::string& s, int64_t most, int64_t& v) {
     if (s.empty() || s.size() > 10) return false;
     v = 0;
@@ -103,7 +82,7 @@ std::string FormatIslandRun(const IslandRun& run) {
     for (size_t i = 0; i < run.keys.size();) {
         size_t j = i;
         while (j < run.keys.size() && run.keys[j] == run.keys[i]) ++j;
-        out << (j - i) << " " << KeyText(run.keys[i]) << "\n";
+        out << (j - i) << " " << RunKeyText(run.keys[i]) << "\n";
         i = j;
     }
     out << "end\n";
@@ -164,7 +143,7 @@ bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& proble
             }
             int64_t count = 0;
             uint16_t keys = 0;
-            if (!ParseNumber(a, static_cast<int64_t>(kMostRunFrames), count) || count < 1 || !ParseKeys(b, keys))
+            if (!ParseNumber(a, static_cast<int64_t>(kMostRunFrames), count) || count < 1 || !ParseRunKeys(b, keys))
                 return fail("\"FRAMES KEYS\" expected");
             if (run.keys.size() + static_cast<size_t>(count) > kMostRunFrames) return fail("too many frames");
             run.keys.insert(run.keys.end(), static_cast<size_t>(count), keys);

@@ -5,20 +5,8 @@
 #include <string>
 #include <vector>
 
-// The keys the play scene reads, one bit each, in the order of their letters in a run file.
-enum : uint16_t {
-    RUNKEY_LEFT = 1,
-    RUNKEY_RIGHT = 2,
-    RUNKEY_UP = 4,
-    RUNKEY_DOWN = 8,
-    RUNKEY_JUMP = 16,   // either Ctrl (fire when the controls are swapped)
-    RUNKEY_FIRE = 32,   // either Alt
-    RUNKEY_PAUSE = 64,  // P
-    RUNKEY_QUIT = 128,  // Escape
-    RUNKEY_YES = 256,
-    RUNKEY_NO = 512,
-};
-constexpr char kRunKeyLetters[] = "LRUDJFPQYN";
+#include "keep/run_keys.h"
+
 constexpr size_t kMostRunFrames = 1u << 20;  // over four hours of play
 
 struct IslandRun {

@@ -5,5 +5,5 @@
 // the problem on stderr and ends the program with status 1; tests install their own. Callers
 // leave their state safe when the handler returns.
 using DataErrorHandlerFn = void (*)(const char* path, const char* problem);
-extern DataErrorHandlerFn DataErrorHandler;
+extern DataErrorHandlerFn DataErrorHandler;  // the handler DataFileError calls
 void DataFileError(const char* path, const char* problem);

@@ -1,5 +1,5 @@
 // Key and pad events into the per-frame key state: the pad's controls as keys, and the latch
-// that keeps a tap shorter than a frame. Shared by both backends.
+// that keeps a tap shorter than a frame. Shared by every backend.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Platform layer: window, clock, 8-bit surfaces, display, keyboard, sound and run-time pieces.
 //
-// The game sees only these types and calls. Two backends implement the window, clock, display
-// output, keyboard and sound device (sdl/ for players, headless/ for tests and tools); the
-// software surfaces, blitter, text font and sound-buffer mixing are shared by both.
+// The game sees only these types and calls. Three backends implement the window, clock, display
+// output, keyboard and sound device (sdl/ for players, web/ for the browser, headless/ for tests
+// and tools); the software surfaces, blitter, text font and sound-buffer mixing are shared by all.
 #pragma once
 
 #include <cstddef>

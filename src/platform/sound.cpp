@@ -1,4 +1,4 @@
-// Sound buffers shared by both backends, and the mixing of every playing buffer into one stream.
+// Sound buffers shared by every backend, and the mixing of every playing buffer into one stream.
 //
 // The backend's audio clock (SDL's callback thread, or the headless virtual clock) calls
 // MixPlayingBuffers; the game calls everything else from the frame loop. One mutex guards the

@@ -1,5 +1,5 @@
 // The platform's small fixed font: printable ASCII in 5 x 9 glyphs on a 6 x 10 cell, drawn with
-// a transparent background. Shared by both backends.
+// a transparent background. Shared by every backend.
 #include <algorithm>
 #include <array>
 

@@ -4,6 +4,7 @@
 #include "screens/screens.h"
 #include "screens/texts.h"
 #include "shell/scenes.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
@@ -60,14 +61,11 @@ void CreditsScene() {
             s.offset = 0.0f;
         }
     }
-    if (CreditsButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
-    } else if (ButtonHistory::Pressed(CreditsButtons, kEscape) || ButtonHistory::Pressed(CreditsButtons, kSelect)) {
-        CreditsButtons |= 1u << kLeaving;
-        StartFadeOut();
-    }
+    if (LeaveAfterFade(CreditsButtons, kLeaving,
+                       ButtonHistory::Pressed(CreditsButtons, kEscape) || ButtonHistory::Pressed(CreditsButtons, kSelect)))
+        NextScene = SCENE_TITLE;
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "CREDITS", 160, 20, 1);
     int slide = 0;
     for (int i = 0; !IsEnd(CreditsTable[i].label); ++i) {

@@ -25,7 +25,7 @@ bool IsLast(const char* line) { return line[0] == '#' && line[1] == '\0'; }
 
 }  // namespace
 
-int32_t EndingFrames = 0;
+static int32_t EndingFrames = 0;  // frames since entry
 int32_t EndingScroll = 0;
 int32_t ScrollLimit = 0;
 int32_t HeadingY = 0;
@@ -38,6 +38,9 @@ void EndingScene() {
         EndingButtons = 0;
         ButtonHistory::MarkHeld(EndingButtons, kEscape);
         ButtonHistory::MarkHeld(EndingButtons, kSelect);
+        // The count stops at the first line starting with "*" (the credits' end mark), which here
+        // is "*UNKNOWN*": 13 lines, a limit of 540, and the scroll stops with "THE END" resting at
+        // y 70. Counted up to the "#", the scroll would carry "THE END" off the top of the screen.
         int32_t n = 0;
         while (!IsLast(EndingLines[n]) && EndingLines[n][0] != '*') ++n;
         ScrollLimit = 20 * n + 280;
@@ -51,17 +54,12 @@ void EndingScene() {
     ButtonHistory::Step(EndingButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(EndingButtons, kSelect, SelectKeys);
     const bool finished = (EndingButtons & (1u << kFinished)) != 0;
-    if (finished) {
-        if (EndingButtons & (1u << kLeaving)) {
-            if (!PaletteFader.FadeRunning) {
-                NextScene = SCENE_TITLE;
-                LoadModule(TuneTable[TUNE_TITLE]);
-                StartModule();
-            }
-        } else if (ButtonHistory::Pressed(EndingButtons, kEscape) || ButtonHistory::Pressed(EndingButtons, kSelect)) {
-            EndingButtons |= 1u << kLeaving;
-            StartFadeOut();
-        }
+    if (finished && LeaveAfterFade(EndingButtons, kLeaving,
+                                   ButtonHistory::Pressed(EndingButtons, kEscape) ||
+                                       ButtonHistory::Pressed(EndingButtons, kSelect))) {
+        NextScene = SCENE_TITLE;
+        LoadModule(TuneTable[TUNE_TITLE]);
+        StartModule();
     }
     if (ButtonHistory::Held(EndingButtons, kEscape) || ButtonHistory::Held(EndingButtons, kSelect)) {
         EndingScroll += 2;
@@ -74,17 +72,17 @@ void EndingScene() {
     }
     if ((EndingButtons & (1u << kFinished)) && HeadingY > -20) --HeadingY;
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "CONGRATULATIONS!!!", 160, HeadingY, 1);
-    const RECT below{0, 20, 320, 200};
+    const RECT below{0, 20, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &below);
     for (int32_t i = 0; !IsLast(EndingLines[i]); ++i) {
         const int32_t y = 150 - EndingScroll + 20 * i;
         if (y < 0) continue;
-        if (y > 200) break;
+        if (y > SCREEN_HEIGHT) break;
         DrawText(&FontNormal, EndingLines[i], 160, y, 1);
     }
-    const RECT whole{0, 0, 320, 200};
+    const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);
     ++EndingFrames;
 }

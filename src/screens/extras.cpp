@@ -10,12 +10,13 @@
 #include "screens/screens.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
 
 int32_t ExtrasRow = 0;
-std::string ExtrasNote;
+static std::string ExtrasNote;  // the line shown when a run cannot be played
 
 namespace {
 
@@ -115,10 +116,8 @@ void ExtrasScene() {
     ButtonHistory::Step(ExtrasButtons, kRight, {DIK_RIGHT});
     ButtonHistory::Step(ExtrasButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(ExtrasButtons, kSelect, SelectKeys);
-    if (ExtrasButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = LeaveTo;
-    } else {
-        bool leave = false;
+    bool leave = false;
+    if (!(ExtrasButtons & (1u << kLeaving))) {
         if (ButtonHistory::Pressed(ExtrasButtons, kUp) && ExtrasRow > 0) {
             --ExtrasRow;
             ExtrasNote.clear();
@@ -151,13 +150,10 @@ void ExtrasScene() {
                 PlaySound(&SfxAwww, 0);
             }
         }
-        if (leave) {
-            ExtrasButtons |= 1u << kLeaving;
-            StartFadeOut();
-        }
     }
+    if (LeaveAfterFade(ExtrasButtons, kLeaving, leave)) NextScene = LeaveTo;
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "EXTRAS", 160, 6, 1);
     const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
     DrawText(font, "START AT ISLAND:", 40, 25, 0);
@@ -182,5 +178,5 @@ void ExtrasScene() {
     }
     std::string hint;
     Hint(hint);
-    DrawGdiText(160, 200 - 16, hint.c_str(), WhiteMap[0], 1);
+    DrawGdiText(160, SCREEN_HEIGHT - 16, hint.c_str(), WhiteMap[0], 1);
 }

@@ -10,7 +10,7 @@
 #include "video/palette.h"
 #include "video/sprite.h"
 
-int32_t HowToFrames = 0;
+static int32_t HowToFrames = 0;  // frames since entry (the coin's turn, the arrows' blink)
 int32_t HowToScroll = 0;
 
 namespace {
@@ -49,18 +49,15 @@ void HowToScene() {
         moved = !moved;
     }
     if (moved && HowToFrames % 8 == 0) PlaySound(&SfxClimb, 0);
-    if (HowToButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = SCENE_TITLE;
-    } else if (ButtonHistory::Pressed(HowToButtons, kEscape) || ButtonHistory::Pressed(HowToButtons, kSelect)) {
-        HowToButtons |= 1u << kLeaving;
-        StartFadeOut();
-    }
+    if (LeaveAfterFade(HowToButtons, kLeaving,
+                       ButtonHistory::Pressed(HowToButtons, kEscape) || ButtonHistory::Pressed(HowToButtons, kSelect)))
+        NextScene = SCENE_TITLE;
 
     const int32_t d = -HowToScroll;
     const Sprite* coin = &CoinSpin[(HowToFrames & 30) / 2];
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "HOW TO PLAY", 160, 20, 1);
-    const RECT band{0, 40, 320, 180};
+    const RECT band{0, 40, SCREEN_WIDTH, 180};
     SetClipRects(ScreenClipper, 1, &band);
     DrawTextBand(&FontHighlight, "ZEM HAS LOST ALL HIS GOLD", 160, d + 50, 1);
     DrawTextBand(&FontHighlight, "HELP HIM BY FINDING ALL OF", 160, d + 70, 1);
@@ -74,11 +71,11 @@ void HowToScene() {
     ControlLine(d + 250, "RIGHT:", "RUN RIGHT");
     ControlLine(d + 270, "CTRL:", InvertCtrlAlt != 0 ? "FIRE WEAPON" : "JUMP");
     ControlLine(d + 290, "ALT:", InvertCtrlAlt != 0 ? "JUMP" : "FIRE WEAPON");
-    const RECT whole{0, 0, 320, 200};
+    const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);
     if (HowToFrames & 16) {
-        if (HowToScroll > 0) DrawText(&FontNormal, "/|\\", 320, 0, 2);
-        if (HowToScroll < 200) DrawText(&FontNormal, "\\|/", 320, 184, 2);
+        if (HowToScroll > 0) DrawText(&FontNormal, "/|\\", SCREEN_WIDTH, 0, 2);
+        if (HowToScroll < 200) DrawText(&FontNormal, "\\|/", SCREEN_WIDTH, 184, 2);
     }
     DrawSprite(coin, 0, -17);
     ++HowToFrames;

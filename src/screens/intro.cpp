@@ -40,33 +40,29 @@ void IntroScene() {
 
     ButtonHistory::Step(IntroButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(IntroButtons, kSelect, SelectKeys);
-    if (IntroButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) {
-            SetWorkingPalette(GamePalette);
-            NextScene = SCENE_TITLE;
-        }
-    } else if (ButtonHistory::Pressed(IntroButtons, kEscape) || ButtonHistory::Pressed(IntroButtons, kSelect)) {
-        IntroButtons |= 1u << kLeaving;
-        StartFadeOut();
+    if (LeaveAfterFade(IntroButtons, kLeaving,
+                       ButtonHistory::Pressed(IntroButtons, kEscape) || ButtonHistory::Pressed(IntroButtons, kSelect))) {
+        SetWorkingPalette(GamePalette);
+        NextScene = SCENE_TITLE;
     }
 
     const double a = static_cast<double>(IntroTime) * 0.02;
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawSprite(&CoinSpin[(IntroFrames & 30) / 2], 0, -17);
-    const RECT band{0, 80, 320, 144};
+    const RECT band{0, 80, SCREEN_WIDTH, 144};
     SetClipRects(ScreenClipper, 1, &band);
     int32_t x = static_cast<int32_t>(20.0 * std::sin(a + 5.0) - 10.0);
     const int32_t y = static_cast<int32_t>(50.0 * std::sin(a + 7.0) + 80.0);
     DrawSprite(AdSprite(4), x, y);
     DrawSprite(AdSprite(5), x + 170, y);
-    const RECT whole{0, 0, 320, 200};
+    const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);
     x = static_cast<int32_t>(160.0 * std::sin(a) - 160.0);
     DrawSprite(AdSprite(0), x, 0);
-    DrawSprite(AdSprite(1), x + 320, 0);
+    DrawSprite(AdSprite(1), x + SCREEN_WIDTH, 0);
     x = static_cast<int32_t>(160.0 * std::sin(a + 10.0) - 160.0);
     DrawSprite(AdSprite(2), x, 144);
-    DrawSprite(AdSprite(3), x + 320, 144);
+    DrawSprite(AdSprite(3), x + SCREEN_WIDTH, 144);
     ++IntroFrames;
     IntroTime += 1.0f;
 }

@@ -8,26 +8,27 @@
 #include "keep/keep.h"
 #include "screens/screens.h"
 #include "shell/scenes.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
 
-int32_t SelectedRow = 0;
-int32_t RepeatTimer = 0;
+static int32_t SelectedRow = 0;  // the highlighted row
+static int32_t RepeatTimer = 0;  // frames until a held arrow changes the value again
 
 namespace {
 
 uint32_t OptionButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
 constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
 // A last row below the five options leads to the Extras screen.
-constexpr int32_t kExtrasRow = 5;
+constexpr int32_t kExtrasRow = OPTION_COUNT;
 bool ToExtras = false;
 
 void ValueText(int32_t row, char* out, size_t size) {
     const int32_t v = OptionTable[row].value;
-    if (row == 3) {
+    if (row == OPTION_INVERT_CTRL_ALT) {
         std::snprintf(out, size, "%s", v != 0 ? "YES" : "NO");
-    } else if (row == 4) {
+    } else if (row == OPTION_FRAME_RATE) {
         if (v == FRAME_RATE_NATURAL) {
             std::snprintf(out, size, "NATURAL");
         } else if (v == FRAME_RATE_2_NATURAL) {
@@ -67,7 +68,7 @@ void OptionsScene() {
         return;
     }
     if (!SceneRunning) {
-        FrameRateSetting = OptionTable[4].value;
+        FrameRateSetting = OptionTable[OPTION_FRAME_RATE].value;
         KeepSettings();
         return;
     }
@@ -78,9 +79,8 @@ void OptionsScene() {
     ButtonHistory::Step(OptionButtons, kRight, {DIK_RIGHT});
     ButtonHistory::Step(OptionButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(OptionButtons, kSelect, SelectKeys);
-    if (OptionButtons & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
-    } else {
+    bool leave = false;
+    if (!(OptionButtons & (1u << kLeaving))) {
         if (ButtonHistory::Pressed(OptionButtons, kUp) && SelectedRow > 0) {
             --SelectedRow;
             PlaySound(&SfxClimb, 0);
@@ -100,14 +100,14 @@ void OptionsScene() {
         if (RepeatTimer != 0) --RepeatTimer;
         if (ButtonHistory::Pressed(OptionButtons, kEscape) || ButtonHistory::Pressed(OptionButtons, kSelect)) {
             ToExtras = SelectedRow == kExtrasRow && !ButtonHistory::Pressed(OptionButtons, kEscape);
-            OptionButtons |= 1u << kLeaving;
-            StartFadeOut();
+            leave = true;
         }
     }
+    if (LeaveAfterFade(OptionButtons, kLeaving, leave)) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "OPTIONS", 160, 20, 1);
-    for (int32_t row = 0; row < 5; ++row) {
+    for (int32_t row = 0; row < OPTION_COUNT; ++row) {
         const Font* font = row == SelectedRow ? &FontHighlight : &FontNormal;
         char value[32];
         ValueText(row, value, sizeof(value));

@@ -18,19 +18,25 @@ void ExtrasScene();
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
 
-// Title menu: the highlighted entry and the credit ticker.
-extern uint8_t TitleSelection;
-extern int32_t TickerOffset;
-extern int32_t TickerPhase;
-extern int32_t TickerLine;
+// How every front-end screen leaves: `start` sets the leaving bit of the screen's button word and
+// starts the fade to black; once that bit is set, true on each frame the fade has ended, when the
+// screen asks for the next scene.
+bool LeaveAfterFade(uint32_t& buttons, int leavingBit, bool start);
 
-// Options: the selected row and the key-repeat timer.
-extern int32_t SelectedRow;
-extern int32_t RepeatTimer;
+// Title menu: its entries, top to bottom.
+enum : uint8_t {
+    TITLE_START_GAME = 0,
+    TITLE_HOW_TO_PLAY = 1,
+    TITLE_OPTIONS = 2,
+    TITLE_CREDITS = 3,
+    TITLE_EXIT = 4,
+    TITLE_ENTRY_COUNT = 5,
+};
+extern uint8_t TitleSelection;  // the highlighted entry
+extern int32_t TickerLine;      // the credit ticker's line on show
 
-// How-to-play: frames since entry and how far the page is scrolled.
-extern int32_t HowToFrames;
-extern int32_t HowToScroll;
+// How-to-play.
+extern int32_t HowToScroll;  // how far the page is scrolled, 0 to 200 pixels
 
 // Credits: one slide record for each row that has a value.
 struct SlideRecord {
@@ -38,15 +44,13 @@ struct SlideRecord {
     float speed;
     uint8_t bounces;
 };
-extern SlideRecord Slides[4];
+extern SlideRecord Slides[4];  // in table order
 
-// Extras: the selected row (0 the start island, 1 to 5 the islands) and the line shown when a
-// run cannot be played.
+// Extras.
+// The selected row: 0 the start island, 1 to 5 the islands, then modern play and its parts.
 extern int32_t ExtrasRow;
-extern std::string ExtrasNote;
 
 // Ending.
-extern int32_t EndingFrames;
-extern int32_t EndingScroll;
-extern int32_t ScrollLimit;
-extern int32_t HeadingY;
+extern int32_t EndingScroll;  // how far the text has scrolled up, in pixels
+extern int32_t ScrollLimit;   // where the scroll stops
+extern int32_t HeadingY;      // the heading's top row; it leaves upwards once the scroll stops

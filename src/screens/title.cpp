@@ -7,13 +7,14 @@
 #include "screens/texts.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
 #include "video/sprite.h"
 
 uint8_t TitleSelection = 0;
-int32_t TickerOffset = 0;
-int32_t TickerPhase = 0;
+static int32_t TickerOffset = 0;  // rows of the ticker line risen above the screen's bottom
+static int32_t TickerPhase = 0;   // 0 rising, 2 to 128 resting, 1 sinking
 int32_t TickerLine = 0;
 
 namespace {
@@ -22,24 +23,24 @@ uint32_t TitleFlags = 0;    // bit 0 leaving, bits 1-2 escape
 uint32_t TitleButtons = 0;  // bits 0-1 up, 2-3 down, 4-5 select
 constexpr int kLeaving = 0, kEscape = 1, kUp = 0, kDown = 2, kSelect = 4;
 
-const char* const MenuEntries[5] = {"START GAME", "HOW TO PLAY", "OPTIONS", "CREDITS", "EXIT"};
+const char* const MenuEntries[TITLE_ENTRY_COUNT] = {"START GAME", "HOW TO PLAY", "OPTIONS", "CREDITS", "EXIT"};
 // Short enough to stay clear of the maker's line at the right.
 const char* const TickerLines[] = {"CODED BY THE LOOT CREW", "PICTURES BY THE LOOT CREW", "*"};
 
 void CarryOut() {
     switch (TitleSelection) {
-        case 0:
+        case TITLE_START_GAME:
             LivesLeft = 3;
             IslandIndex = StartIslandIndex();
             NextScene = SCENE_PLAY;
             break;
-        case 1:
+        case TITLE_HOW_TO_PLAY:
             NextScene = SCENE_HOWTO;
             break;
-        case 2:
+        case TITLE_OPTIONS:
             NextScene = SCENE_OPTIONS;
             break;
-        case 3:
+        case TITLE_CREDITS:
             NextScene = SCENE_CREDITS;
             break;
         default:
@@ -66,11 +67,6 @@ void StepTicker() {
     }
 }
 
-void StartLeaving() {
-    TitleFlags |= 1u << kLeaving;
-    StartFadeOut();
-}
-
 }  // namespace
 
 void TitleScene() {
@@ -78,7 +74,7 @@ void TitleScene() {
         TickerOffset = 0;
         TickerPhase = 0;
         TickerLine = 0;
-        TitleSelection = 0;
+        TitleSelection = TITLE_START_GAME;
         StartFadeIn();
         TitleFlags = 0;
         TitleButtons = 0;
@@ -94,34 +90,34 @@ void TitleScene() {
     ButtonHistory::Step(TitleButtons, kUp, {DIK_UP});
     ButtonHistory::Step(TitleButtons, kDown, {DIK_DOWN});
     ButtonHistory::Step(TitleButtons, kSelect, SelectKeys);
-    if (TitleFlags & (1u << kLeaving)) {
-        if (!PaletteFader.FadeRunning) CarryOut();
-    } else {
+    bool leave = false;
+    if (!(TitleFlags & (1u << kLeaving))) {
         if (ButtonHistory::Pressed(TitleButtons, kUp) && TitleSelection > 0) {
             --TitleSelection;
             PlaySound(&SfxClimb, 0);
         }
-        if (ButtonHistory::Pressed(TitleButtons, kDown) && TitleSelection < 4) {
+        if (ButtonHistory::Pressed(TitleButtons, kDown) && TitleSelection < TITLE_EXIT) {
             ++TitleSelection;
             PlaySound(&SfxClimb, 0);
         }
         if (ButtonHistory::Pressed(TitleFlags, kEscape)) {
-            if (TitleSelection == 4) {
-                StartLeaving();
+            if (TitleSelection == TITLE_EXIT) {
+                leave = true;
             } else {
-                TitleSelection = 4;
+                TitleSelection = TITLE_EXIT;
                 PlaySound(&SfxClimb, 0);
             }
         }
-        if (ButtonHistory::Pressed(TitleButtons, kSelect)) StartLeaving();
+        if (ButtonHistory::Pressed(TitleButtons, kSelect)) leave = true;
     }
+    if (LeaveAfterFade(TitleFlags, kLeaving, leave)) CarryOut();
 
-    FillRect(0, 0, 320, 200, 0);
+    FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "ZEM'S LOOT", 160, 20, 1);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < TITLE_ENTRY_COUNT; ++i) {
         DrawText(i == TitleSelection ? &FontHighlight : &FontNormal, MenuEntries[i], 160, 60 + 20 * i, 1);
     }
-    DrawText(&FontNormal, MakerLine, 320, 185, 2);
+    DrawText(&FontNormal, MakerLine, SCREEN_WIDTH, 185, 2);
     StepTicker();
-    DrawGdiText(0, 200 - TickerOffset, TickerLines[TickerLine], WhiteMap[0], 0);
+    DrawGdiText(0, SCREEN_HEIGHT - TickerOffset, TickerLines[TickerLine], WhiteMap[0], 0);
 }

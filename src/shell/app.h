@@ -5,9 +5,9 @@
 
 #include "platform/platform.h"
 
-extern bool AppActive;
-extern bool ShellStarted;
-extern bool KeepRunning;
+extern bool AppActive;     // the window is active: frames run; inactive, the loop waits for messages
+extern bool ShellStarted;  // every module started, so activation messages count; cleared at the end
+extern bool KeepRunning;   // false once the quit scene ran: the window is closed and no frame runs
 
 // The entry function: runs the program from window creation to shut-down and returns the exit
 // status (0 after a normal quit, 1 when there is no display or a data file is missing or bad).

@@ -66,9 +66,9 @@ void CheckImages() {
     SheetSprites = sheets.data();
     SheetSpriteCount = 0;
     SheetSpriteCapacity = kSheetSpriteTableSize;
-    LoadSpriteSheet("gfx/game.mss", 7);
+    LoadSpriteSheet("gfx/game.mss", SHEET_FLAGS);
     CheckGameSheetSize(SheetSpriteCount);
-    LoadSpriteSheet("gfx/ad.mss", 7);
+    LoadSpriteSheet("gfx/ad.mss", SHEET_FLAGS);
     for (uint16_t i = 0; i < SheetSpriteCount; ++i) DestroySprite(&sheets[i]);
     SheetSprites = table;
     SheetSpriteCount = count;

@@ -12,7 +12,7 @@
 #error "the build passes the installed data folder as ZEM_DATA_FROM_BINDIR"
 #endif
 
-const char* const ProgramVersion = ZEM_VERSION;
+static const char* const ProgramVersion = ZEM_VERSION;  // the build's version, such as "1.0.0"
 const char* const InstalledDataFromExe = ZEM_DATA_FROM_BINDIR;
 
 namespace {

@@ -17,7 +17,6 @@ struct LaunchRequest {
     std::string replayFile;  // --replay: play this run file, then end
 };
 
-extern const char* const ProgramVersion;        // the build's version, such as "1.0.0"
 extern const char* const InstalledDataFromExe;  // the installed data, from the program's folder
 
 // Reads argv[1..argc-1]; touches nothing outside its arguments.

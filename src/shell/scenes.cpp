@@ -16,7 +16,7 @@ bool SceneSwitchPending = true;
 int32_t FrameRateSetting = 0;
 uint32_t LastFrameTick = 0;
 
-int32_t SelectScene() {
+static int32_t SelectScene() {
     if (NextScene == CurrentScene) {
         SceneRunning = true;
         SceneFirstFrame = false;
@@ -40,12 +40,12 @@ int32_t SelectScene() {
     return CurrentScene;
 }
 
-void ServiceAudio() {
+static void ServiceAudio() {
     PollKeyboard();
     RefillMusic();
 }
 
-void EndFrame() {
+static void EndFrame() {
     int extraBlanks = 0;
     if (FrameRateSetting == FRAME_RATE_2_NATURAL) extraBlanks = 1;
     if (FrameRateSetting == FRAME_RATE_3_NATURAL) extraBlanks = 2;

@@ -25,19 +25,16 @@ constexpr int32_t FRAME_RATE_2_NATURAL = 110;
 constexpr int32_t FRAME_RATE_3_NATURAL = 120;
 constexpr int32_t FRAME_RATE_4_NATURAL = 130;
 
-extern int32_t CurrentScene;
-extern int32_t NextScene;
-extern bool SceneFirstFrame;
-extern bool SceneRunning;
-extern bool SceneSwitchPending;
-extern int32_t FrameRateSetting;
-extern uint32_t LastFrameTick;
+extern int32_t CurrentScene;      // the scene being called (a SceneId)
+extern int32_t NextScene;         // the scene asked for; differs from CurrentScene to switch
+extern bool SceneFirstFrame;      // this call is the scene's set-up call
+extern bool SceneRunning;         // this call is a frame call
+extern bool SceneSwitchPending;   // the leave call has been made: the next pass sets up NextScene
+extern int32_t FrameRateSetting;  // the frame-rate option in effect (the values below)
+extern uint32_t LastFrameTick;    // tick count at the end of the last paced frame
 
 // Scene functions by SceneId 0 to 7; an empty entry runs nothing.
 using SceneFunction = void (*)();
 extern SceneFunction SceneTable[8];
 
 void RunFrame();
-int32_t SelectScene();
-void ServiceAudio();
-void EndFrame();

@@ -9,9 +9,10 @@
 Surface* FrontPage = nullptr;
 Surface* BackPage = nullptr;
 Clipper* ScreenClipper = nullptr;
-int32_t DisplayWidth = 0;
-int32_t DisplayHeight = 0;
-int32_t DisplayBits = 0;
+// The mode as SetVideoMode was given it.
+static int32_t DisplayWidth = 0;
+static int32_t DisplayHeight = 0;
+static int32_t DisplayBits = 0;
 
 Sprite* SheetSprites = nullptr;
 uint16_t SheetSpriteCount = 0;
@@ -23,7 +24,9 @@ int32_t TargetPitch = 0;
 
 namespace {
 
-// One region record: a 32-byte header followed by room for 32 rectangles.
+// One region record: a 32-byte header followed by room for 32 rectangles. The header is filled
+// whole, as the record's layout has it, though the platform's clip list takes the rectangles
+// alone and of the header only rcBound is ever read (ClipRegionBound).
 struct RegionData {
     uint32_t dwSize;
     uint32_t iType;
@@ -74,7 +77,7 @@ void InitGraphics() {
 void StartGraphics() {
     SheetSpriteCapacity = kSheetSpriteTableSize;
     InitGraphics();
-    SetVideoMode(320, 200, 8);
+    SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8);
     InitPalette();
 }
 

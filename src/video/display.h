@@ -10,17 +10,18 @@ using Surface = plat::Surface;
 using Clipper = plat::Clipper;
 using RECT = plat::Rect;
 
-extern Surface* FrontPage;
-extern Surface* BackPage;
-extern Clipper* ScreenClipper;
-extern int32_t DisplayWidth;
-extern int32_t DisplayHeight;
-extern int32_t DisplayBits;
+// The game's display mode: everything is drawn for this size.
+constexpr int32_t SCREEN_WIDTH = 320;
+constexpr int32_t SCREEN_HEIGHT = 200;
+
+extern Surface* FrontPage;      // the page on screen
+extern Surface* BackPage;       // the page being drawn, shown by the next Present
+extern Clipper* ScreenClipper;  // the back page's clip list: the whole screen unless a scene narrows it
 
 // The sprite table that the sheets fill; its capacity is set by start-up before InitGraphics.
-extern Sprite* SheetSprites;
-extern uint16_t SheetSpriteCount;
-extern uint32_t SheetSpriteCapacity;
+extern Sprite* SheetSprites;           // the table; the game names its images by index in it
+extern uint16_t SheetSpriteCount;      // records in use, from the start of the table
+extern uint32_t SheetSpriteCapacity;   // records the table holds
 constexpr uint32_t kSheetSpriteTableSize = 1024;  // the table StartGraphics makes
 
 // The current drawing target and its save stack.
@@ -30,8 +31,8 @@ struct TargetStackRecord {
     uint8_t depth;
 };
 extern TargetStackRecord TargetStack;
-extern uint8_t* TargetPixels;
-extern int32_t TargetPitch;
+extern uint8_t* TargetPixels;  // pixel (0, 0) of the locked target; null while it is not locked
+extern int32_t TargetPitch;    // bytes from one row of the locked target to the next
 
 void InitGraphics();
 // Start-up: the sprite table (1024 sprites), the 320 x 200 x 8 display and the palette.

@@ -12,9 +12,9 @@ struct Font {
     int32_t glyphCount;  // how many glyphs the strip yielded
 };
 
-extern Font FontNormal;
-extern Font FontHighlight;
-extern const char FontCharset[];
+extern Font FontNormal;         // the plain font (gfx/font1_8.bmp)
+extern Font FontHighlight;      // the font of a highlighted entry (gfx/font2_8.bmp)
+extern const char FontCharset[];  // the characters of a font strip, in strip order
 
 void LoadFonts();
 void FreeFonts();

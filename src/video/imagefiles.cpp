@@ -275,6 +275,6 @@ void LoadGameImages() {
     LoadPaletteFile("gfx/game.mpl");
     GetWorkingPalette(GamePalette);
     ApplyPalette();
-    LoadSpriteSheet("gfx/game.mss", 7);
-    AdFirstSprite = LoadSpriteSheet("gfx/ad.mss", 7);
+    LoadSpriteSheet("gfx/game.mss", SHEET_FLAGS);
+    AdFirstSprite = LoadSpriteSheet("gfx/ad.mss", SHEET_FLAGS);
 }

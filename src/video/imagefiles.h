@@ -11,6 +11,9 @@
 #include "video/sprite.h"
 
 constexpr uint32_t SLICE_CREATE = 0x80;
+// The flags both sheets are loaded with: 7, the colour key and video memory, plus bit 0x04, which
+// no sprite operation reads. It is kept so that the sheet sprites carry the flags they always had.
+constexpr uint32_t SHEET_FLAGS = SPRITE_COLOURKEY | SPRITE_VIDEOMEMORY | 0x04;
 
 extern uint16_t AdFirstSprite;  // first sprite of the intro sheet in SheetSprites (after the game sheet)
 

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 
 PaletteEntry WorkingPalette[256];
-PaletteEntry AppliedPalette[256];
+static PaletteEntry AppliedPalette[256];  // what the display shows: working colours scaled
 float Brightness[3] = {1.0f, 1.0f, 1.0f};
 PaletteFaderRecord PaletteFader = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, false, false};
 uint8_t GamePalette[256 * 4];

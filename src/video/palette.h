@@ -17,12 +17,11 @@ struct PaletteFaderRecord {
     bool FadeRunning;
 };
 
-extern PaletteEntry WorkingPalette[256];
-extern PaletteEntry AppliedPalette[256];
-extern float Brightness[3];
-extern PaletteFaderRecord PaletteFader;
-extern uint8_t GamePalette[256 * 4];
-extern uint8_t AdPalette[256 * 4];
+extern PaletteEntry WorkingPalette[256];  // the colours as loaded, before brightness and fades
+extern float Brightness[3];                // red, green, blue factors of the options' brightness
+extern PaletteFaderRecord PaletteFader;    // the one fader every scene steps through EndFrame
+extern uint8_t GamePalette[256 * 4];       // the game's colours (gfx/game.mpl), set again as the intro leaves
+extern uint8_t AdPalette[256 * 4];         // the intro's colours (gfx/ad.mpl)
 
 void InitPalette();
 void ApplyPalette();

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     InitPalette();
     LoadPaletteFile((data + "/gfx/game.mpl").c_str());
     ApplyPalette();
-    if (LoadSpriteSheet((data + "/gfx/game.mss").c_str(), 7) == 0 && SheetSpriteCount == 0) {
+    if (LoadSpriteSheet((data + "/gfx/game.mss").c_str(), SHEET_FLAGS) == 0 && SheetSpriteCount == 0) {
         std::fprintf(stderr, "levelview: no sprites in %s/gfx/game.mss\n", data.c_str());
         return 1;
     }

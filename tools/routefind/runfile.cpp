@@ -35,25 +35,13 @@ std::string FloatText(float v) {
 
 }  // namespace
 
-std::string KeyText(uint8_t keys) {
-    std::string s;
-    for (int i = 0; i < 6; ++i)
-        if (keys & (1 << i)) s += kKeyLetters[i];
-    return s.empty() ? "-" : s;
-}
+std::string KeyText(uint8_t keys) { return RunKeyText(keys, kKeyCount); }
 
 bool ParseKeys(const std::string& text, uint8_t& keys) {
-    keys = 0;
-    if (text == "-") return true;
-    if (text.empty()) return false;
-    for (char c : text) {
-        int bit = -1;
-        for (int i = 0; i < 6; ++i)
-            if (kKeyLetters[i] == c) bit = i;
-        if (bit < 0 || (keys & (1 << bit))) return false;
-        keys |= static_cast<uint8_t>(1 << bit);
-    }
-    return true;
+    uint16_t read = 0;
+    const bool ok = ParseRunKeys(text, read, kKeyCount);
+    keys = static_cast<uint8_t>(read);
+    return ok;
 }
 
 std::string FormatRun(const Run& run) {

@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "keep/run_keys.h"
+
 namespace route {
 
-// Key bits, in the order of their letters in a run file.
-enum : uint8_t { KEY_LEFT = 1, KEY_RIGHT = 2, KEY_UP = 4, KEY_DOWN = 8, KEY_JUMP = 16, KEY_FIRE = 32 };
-constexpr char kKeyLetters[] = "LRUDJF";
+// Key bits: the first six keys of the game's run files, with their letters.
+enum : uint8_t {
+    KEY_LEFT = RUNKEY_LEFT,
+    KEY_RIGHT = RUNKEY_RIGHT,
+    KEY_UP = RUNKEY_UP,
+    KEY_DOWN = RUNKEY_DOWN,
+    KEY_JUMP = RUNKEY_JUMP,
+    KEY_FIRE = RUNKEY_FIRE,
+};
+constexpr int kKeyCount = 6;
 
 struct Checkpoint {
     int32_t tick;  // after this tick (0 is the island's first playing tick)

@@ -64,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* zem_replay(int size) {
         return Answer.c_str();
     }
     Answer = ArmReplay(std::string(RunRoom.data(), static_cast<size_t>(size)), SCENE_TITLE);
-    RunRoom.clear();
+    RunRoom = std::vector<char>();  // its memory goes back too
     if (!Answer.empty()) return Answer.c_str();
     if (Running) {
         EndReplay();  // a replay being watched: the player's own choices are the ones kept

@@ -23,6 +23,7 @@ inline void ResetKeep() {
     StartIslandChoice = 1;
     for (int32_t& b : BestTicks) b = 0;
     CancelReplay();
+    EndReplay();
     ExtrasRow = 0;
     ModernPlay = false;
     ModernParts = 0;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/island.h"
+#include "keep/run_record.h"
 #include "keep_fixture.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
@@ -237,6 +239,36 @@ TEST_F(KeptFiles, AWindowClosedOnTheOptionsScreenKeepsItsChange) {
     EXPECT_EQ(ZemMain(), 0);
     EXPECT_EQ(CurrentScene, SCENE_OPTIONS);
     EXPECT_NE(ReadAll(SettingsPath()).find("\nsfx_volume = 95\n"), std::string::npos);
+}
+
+// A run played with modern play's feel stands in for the player's choices only while it plays:
+// closed during the replay, the program keeps the player's own.
+TEST_F(KeptFiles, AWindowClosedDuringAReplayKeepsThePlayersOwnChoices) {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    IslandRun run;
+    run.island = 1;
+    run.level = LevelDigest(LevelFileName(0));
+    ASSERT_FALSE(run.level.empty());
+    run.lives = 3;
+    run.random = 1;
+    run.feel = 1;
+    run.ticks = 1;
+    run.keys.assign(500, RUNKEY_RIGHT);
+    ASSERT_EQ(ArmReplay(FormatIslandRun(run), SCENE_QUIT), "");
+    ModernParts = MODERN_CAMERA;  // the player's: chosen, with MODERN PLAY off
+    WriteAll(SettingsPath(), SettingsText());
+    headless::Reset();
+    headless::SetFrameLimit(200);
+    EXPECT_EQ(ZemMain(), 0);
+    ASSERT_TRUE(Replaying());
+    EXPECT_TRUE(ModernOn(MODERN_FEEL));
+    const std::string kept = ReadAll(SettingsPath());
+    EXPECT_NE(kept.find("\nmodern_play = 0\nmodern_keys = 0\nmodern_feel = 0\nmodern_camera = 1\n"), std::string::npos)
+        << kept;
+    EndReplay();
+    EXPECT_FALSE(Replaying());
+    EXPECT_FALSE(ModernPlay);
+    EXPECT_EQ(ModernParts, uint32_t{MODERN_CAMERA});
 }
 
 }  // namespace

@@ -147,6 +147,10 @@
       if (down && !e.repeat) toggleFullScreen();
       return;
     }
+    if (!runsPanel.hidden) {  // the game rests meanwhile: its keys wait until the panel closes
+      if (down && e.code === 'Escape') closeRuns();
+      return;
+    }
     if (down) startSound();
     let code = keyCodes.get(e.code);
     if (code === undefined) {
@@ -224,6 +228,99 @@
     if (r & RESULT_ENDED) ended();
   }
 
+  // ---- Runs: a run file from elsewhere played back, the kept best runs taken out
+
+  const runsPanel = document.getElementById('runs-panel');
+  const runNote = document.getElementById('run-note');
+  const runList = document.getElementById('run-list');
+  const runFile = document.getElementById('run-file');
+
+  // The game rests while the panel is open, as in a hidden tab.
+  function setActive() {
+    if (!running || testMode) return;
+    const active = !document.hidden && runsPanel.hidden;
+    M._zem_set_active(active ? 1 : 0);
+    pauseSound(!active);
+  }
+
+  function openRuns(note) {
+    if (!M) return;
+    runNote.textContent = note || '';
+    runList.replaceChildren();
+    for (let island = 1; ; island++) {
+      const name = M.ccall('zem_best_run_name', 'string', ['number'], [island]);
+      if (!name) break;
+      const text = M.ccall('zem_best_run', 'string', ['number'], [island]);
+      if (!text) continue;
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = name;
+      b.addEventListener('click', () => download(name, text));
+      runList.appendChild(b);
+    }
+    if (!runList.firstChild) runList.textContent = keeping ? 'None kept yet.' : 'This page keeps nothing.';
+    if (runsPanel.hidden) {
+      M._zem_release_keys();  // nothing stays held while the game rests
+      runsPanel.hidden = false;
+      setActive();
+    }
+  }
+
+  function closeRuns() {
+    if (runsPanel.hidden) return;
+    runsPanel.hidden = true;
+    setActive();
+  }
+
+  function download(name, text) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([text], { type: 'application/octet-stream' }));
+    a.download = name;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+
+  // A run file is outside input: the game reads it within the room it made for it (none for a file
+  // larger than any run) and refuses anything it cannot play as recorded. Resolves to what the
+  // page said about it, or '' once it plays.
+  async function playRunFile(file) {
+    if (!M) return 'the game has not started yet';
+    const refuse = (why) => {
+      openRuns(`${file.name}: ${why}`);
+      return runNote.textContent;
+    };
+    let at = M._zem_run_room(file.size);
+    if (!at) return refuse('cannot be read');
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch {
+      return refuse('cannot be read');
+    }
+    at = M._zem_run_room(bytes.length);  // it may have changed meanwhile
+    if (!at) return refuse('cannot be read');
+    M.HEAPU8.set(bytes, at);
+    const why = M.ccall('zem_replay', 'string', ['number'], [bytes.length]);
+    if (why) {
+      if (!running) {  // the game could not start again
+        show(`Zem's Loot cannot start: ${why}`, true);
+        return messageText.textContent;
+      }
+      return refuse(`${why}; it is not played`);
+    }
+    // The game has started afresh with the run.
+    haveFrame = false;
+    message.hidden = true;
+    if (!running) {
+      running = true;
+      if (!testMode) requestAnimationFrame(tick);
+    }
+    runsPanel.hidden = true;
+    setActive();
+    soundState();
+    return '';
+  }
+
   // ---- The interface tests and the page use
 
   const zem = {
@@ -249,6 +346,7 @@
       return M.HEAPU8.slice(at, at + 1024);
     },
     ended: () => M !== null && !running,
+    lastRun: null,  // what became of the last run file loaded: a promise of playRunFile's answer
     stats() {
       const box = canvas.getBoundingClientRect();
       return {
@@ -357,21 +455,42 @@
   watchDensity();
   document.addEventListener('visibilitychange', () => {
     if (running && document.hidden) M._zem_keep_now();  // a phone may never tell us more
-    if (!running || testMode) return;
-    M._zem_set_active(document.hidden ? 0 : 1);
-    pauseSound(document.hidden);
+    setActive();
   });
   window.addEventListener('pagehide', () => {
     if (!running) return;
     M._zem_keep_now();
     M._zem_close();
   });
-  document.getElementById('fullscreen').addEventListener('click', (e) => {
-    toggleFullScreen();
-    e.currentTarget.blur();  // Space and Return are the game's, not the button's
-  });
   again.addEventListener('click', () => location.reload());
-  // The button fades while the mouse rests, so it does not sit on the picture during play.
+  // Buttons give the keys back to the game once clicked: Space and Return are its own.
+  const button = (id, act) => document.getElementById(id).addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    act();
+  });
+  button('fullscreen', toggleFullScreen);
+  button('runs', () => (runsPanel.hidden ? openRuns() : closeRuns()));
+  button('runs-close', closeRuns);
+  button('run-open', () => runFile.click());
+  runFile.addEventListener('change', () => {
+    const file = runFile.files[0];
+    runFile.value = '';  // the same file chosen again is a change again
+    if (file) zem.lastRun = playRunFile(file);
+  });
+  const carriesFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types).includes('Files');
+  window.addEventListener('dragover', (e) => {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = M ? 'copy' : 'none';
+  });
+  window.addEventListener('drop', (e) => {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();  // never the browser's own opening of the file in place of the game
+    const files = e.dataTransfer.files;
+    if (files.length > 1) openRuns('One run file at a time, please.');
+    else if (files.length === 1) zem.lastRun = playRunFile(files[0]);
+  });
+  // The buttons fade while the mouse rests, so they do not sit on the picture during play.
   let stillTimer = 0;
   const stirred = () => {
     document.body.classList.remove('still');

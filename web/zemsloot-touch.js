@@ -13,8 +13,9 @@
   const MARGIN = 12;  // CSS px from the screen's edges and the picture
 
   const canvas = document.getElementById('screen');
-  const fullscreen = document.getElementById('fullscreen');
+  const corner = document.getElementById('corner');  // the page's buttons: runs, full screen
   const message = document.getElementById('message');
+  const runsPanel = document.getElementById('runs-panel');
 
   const controls = {
     dpad: { bits: 0 },
@@ -39,7 +40,7 @@
     #touch div.on { background: rgba(255, 255, 255, 0.35); }
     #touch span { position: absolute; font-size: 20px; color: rgba(255, 255, 255, 0.6); }
     #touch span.on { color: #fff; }
-    body.touch #fullscreen { opacity: 0.4; }
+    body.touch #corner { opacity: 0.4; }
     body.touch-portrait #screen { top: 0 !important; }
   `;
   document.head.appendChild(style);
@@ -94,7 +95,7 @@
       top = pic.bottom + MARGIN;
       place(controls.back, MARGIN + small / 2, top + small / 2, small);
       place(controls.pause, W - MARGIN - small / 2, top + small / 2, small);
-      fullscreen.style.cssText = `top: ${top + small / 2}px; left: 50%; right: auto; transform: translate(-50%, -50%)`;
+      corner.style.cssText = `top: ${top + small / 2}px; left: 50%; right: auto; transform: translate(-50%, -50%)`;
       top += small + MARGIN;
       bottom = H - MARGIN;
       pad = Math.max(96, Math.min(W * 0.42, bottom - top, 220));
@@ -103,7 +104,7 @@
     } else {
       place(controls.back, MARGIN + small / 2, MARGIN + small / 2, small);
       place(controls.pause, W - MARGIN - small / 2, MARGIN + small / 2, small);
-      fullscreen.style.cssText = `top: ${MARGIN + small / 2}px; left: auto; ` +
+      corner.style.cssText = `top: ${MARGIN + small / 2}px; left: auto; ` +
         `right: ${2 * MARGIN + small}px; transform: translateY(-50%)`;
       bottom = H - MARGIN;
       pad = Math.max(96, Math.min(H * 0.38, 220));
@@ -168,7 +169,7 @@
   }
 
   function playing() {
-    return layer && message.hidden;
+    return layer && message.hidden && runsPanel.hidden;
   }
 
   function onStart(e) {
@@ -178,7 +179,7 @@
       if (e.cancelable && !e.target.closest('button')) e.preventDefault();
       return;  // the first touch shows the controls; it holds none of them
     }
-    if (!playing()) return;  // a page message: its button takes the touch
+    if (!playing()) return;  // a page message or the runs panel: its buttons take the touch
     let ours = false;
     for (const t of e.changedTouches) {
       const control = hit(t.clientX, t.clientY, Object.keys(controls));

@@ -50,6 +50,11 @@ std::string ArmReplay(const std::string& text, int32_t returnTo);
 bool ReplayArmed();
 void CancelReplay();  // an armed replay is dropped
 bool Replaying();
+// A running replay stops where it is (the game is about to be left): the player's own controls
+// and modern play choices again.
+void EndReplay();
+// The player's own modern play choices: during a replay, those the run's feel stands in for.
+void PlayersModernChoices(bool& play, uint32_t& parts);
 // After a replay: its island, the ticks to the last coin it took (0: the coin never went) and
 // the ticks the run file says.
 struct ReplayOutcome {

@@ -61,9 +61,13 @@ std::string SettingsText() {
         out += std::string(OptionNames[row]) + " = " + std::to_string(OptionTable[row].value) + "\n";
     }
     out += "start_island = " + std::to_string(StartIslandChoice) + "\n";
-    out += "modern_play = " + std::to_string(ModernPlay ? 1 : 0) + "\n";
+    // Settings kept during a replay (a page hidden, a window closed) are the player's, not the run's.
+    bool modernPlay = false;
+    uint32_t modernParts = 0;
+    PlayersModernChoices(modernPlay, modernParts);
+    out += "modern_play = " + std::to_string(modernPlay ? 1 : 0) + "\n";
     for (const ModernSetting& m : kModernSettings)
-        out += std::string(m.name) + " = " + std::to_string((ModernParts & m.part) != 0 ? 1 : 0) + "\n";
+        out += std::string(m.name) + " = " + std::to_string((modernParts & m.part) != 0 ? 1 : 0) + "\n";
     return out;
 }
 

@@ -117,6 +117,19 @@ std::string ArmReplay(const std::string& text, int32_t returnTo) {
     return "";
 }
 
+void EndReplay() {
+    if (!Running) return;
+    Running = false;
+    ApplyOptions(3);  // the player's own controls again
+    ModernPlay = PlayersModernPlay;
+    ModernParts = PlayersModernParts;
+}
+
+void PlayersModernChoices(bool& play, uint32_t& parts) {
+    play = Running ? PlayersModernPlay : ModernPlay;
+    parts = Running ? PlayersModernParts : ModernParts;
+}
+
 bool ReplayArmed() { return Armed; }
 void CancelReplay() { Armed = false; }
 bool Replaying() { return Running; }
@@ -187,11 +200,8 @@ void IslandKeys() {
 int32_t IslandOver(int32_t next) {
     NoteLastCoin();
     if (Running) {
-        Running = false;
         LastReplay.ticks = CoinsDone ? CoinsDoneTicks : 0;
-        ApplyOptions(3);  // the player's own controls again
-        ModernPlay = PlayersModernPlay;
-        ModernParts = PlayersModernParts;
+        EndReplay();
         if (next != SCENE_TITLE) {  // the way back to the title starts the title's tune itself
             LoadModule(TuneTable[TUNE_TITLE]);
             StartModule();

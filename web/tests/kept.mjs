@@ -1,8 +1,8 @@
 // Settings kept in the page's local storage: a volume turned down on the options screen is still
 // down when the page is opened again; a page that may not use the storage plays without keeping.
-// A best run: the same keys make the same run file in the browser as on the desktop (zemrun), and
-// the Extras screen plays it back. Driven on the game's own clock (?test), as the golden tests
-// are.
+// A best run: the same keys make the same run file in the browser as on the desktop (zemrun), the
+// Extras screen plays it back and the page's runs panel downloads it. Driven on the game's own
+// clock (?test), as the golden tests are.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -106,22 +106,41 @@ async function bestRunTest(ctx) {
   const errors = [];
   page.on('pageerror', (err) => errors.push(err.message));
   let result;
+  let downloaded = null;
   try {
     await page.goto(`${ctx.url}/index.html?test`);
     result = await page.evaluate(play, { events, shot: -1, last: back, shots: [extras, during, back],
       key: 'zemsloot/data/best-island1.run', storedAt: done });
+    downloaded = await download(page, path.join(scratch, 'downloads'), 'best-island1.run');
   } finally {
     await page.close();
   }
   const faults = errors.map((msg) => `page error: ${msg}`);
+  if (downloaded === null) faults.push('the page offered no download of island 1\'s best run');
+  else if (!downloaded.equals(Buffer.from(desktop, 'utf8'))) faults.push('the run downloaded differs from the desktop\'s');
   if (result.stored !== desktop) faults.push('the run kept in the browser differs from the desktop\'s');
   if (same(result.pages[during], result.pages[extras])) faults.push('the best run did not start from the Extras screen');
   if (!same(result.pages[back], result.pages[extras])) faults.push('the best run did not end back on the Extras screen');
   return {
     name: 'a best run kept and played back in the browser',
     ok: faults.length === 0,
-    detail: faults.length ? faults.join('\n  ') : `island 1's run file as the desktop's (${desktop.length} bytes), played from the Extras screen`,
+    detail: faults.length ? faults.join('\n  ') : `island 1's run file as the desktop's (${desktop.length} bytes), played from the Extras screen, downloaded byte for byte`,
   };
+}
+
+// The page's runs panel asked for the kept run `name`: the bytes of the file the browser saved.
+async function download(page, folder, name) {
+  fs.mkdirSync(folder, { recursive: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#runs');
+  const offered = await page.$$eval('#run-list button', (bs) => bs.map((b) => b.textContent));
+  const i = offered.indexOf(name);
+  if (i < 0) return null;
+  await (await page.$$('#run-list button'))[i].click();
+  const file = path.join(folder, name);
+  for (let wait = 0; wait < 100 && !fs.existsSync(file); wait++) await new Promise((r) => setTimeout(r, 50));
+  return fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
 }
 
 function same(a, b) {

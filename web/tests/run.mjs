@@ -1,11 +1,11 @@
 // Browser tests of the web build in headless Chromium: golden pages against the headless backend,
-// the touch controls in an emulated phone, the Extras' kept settings, progress and best run,
-// settings kept in local storage across reloads, a real-time smoke run, and play without a
-// network and updates through the service worker. Prints a summary with the figures; exits
-// non-zero on any failure.
+// the Extras' kept settings, progress and best run, run files shared with the page, the touch
+// controls in an emulated phone, settings kept in local storage across reloads, a real-time smoke
+// run, and play without a network and updates through the service worker. Prints a summary with
+// the figures; exits non-zero on any failure.
 //
 //   node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH]
-//                [--only golden|touch|smoke|storage|offline]
+//                [--only golden|share|touch|smoke|storage|offline]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -14,6 +14,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
 import { goldenTests } from './golden.mjs';
 import { keptTests } from './kept.mjs';
+import { shareTests } from './share.mjs';
 import { smokeTest } from './smoke.mjs';
 import { touchTests } from './touch.mjs';
 import { offlineTests } from './offline.mjs';
@@ -32,13 +33,13 @@ const argv = process.argv.slice(2);
 for (let i = 0; i < argv.length; i += 2) {
   const key = argv[i].replace(/^--/, '');
   if (!(key in options) || i + 1 >= argv.length) {
-    console.error('usage: node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|touch|smoke|storage|offline]');
+    console.error('usage: node run.mjs [--build DIR] [--web DIR] [--out DIR] [--chromium PATH] [--only golden|share|touch|smoke|storage|offline]');
     process.exit(2);
   }
   options[key] = path.isAbsolute(argv[i + 1]) || key === 'only' ? argv[i + 1] : path.resolve(argv[i + 1]);
 }
 options.out ??= path.join(options.build, 'web-tests');
-const PARTS = ['golden', 'touch', 'smoke', 'storage', 'offline'];
+const PARTS = ['golden', 'share', 'touch', 'smoke', 'storage', 'offline'];
 if (options.only !== null && !PARTS.includes(options.only)) {
   console.error(`--only takes one of ${PARTS.join(', ')}`);
   process.exit(2);
@@ -79,15 +80,23 @@ async function main() {
   let figures = {};
   try {
     const data = path.join(options.build, 'data');
+    const runFiles = [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`));
     if (runs('golden')) {
       results.push(...await goldenTests({
-        zemrun, data, runFiles: [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`)),
+        zemrun, data, runFiles,
         out: options.out, browser, url: server.url,
       }));
       results.push(...await keptTests({
         browser, url: server.url, zemrun, data: path.join(options.build, 'data'),
         runFiles: [path.join(root, 'assets/islands/island1.run')], out: options.out,
       }));
+    }
+    if (runs('share')) {
+      try {
+        results.push(...await shareTests({ browser, url: server.url, zemrun, data, runFiles, out: options.out }));
+      } catch (err) {
+        results.push({ name: 'share', ok: false, detail: err.message });
+      }
     }
     if (runs('touch')) results.push(...await touchTests({ zemrun, data, out: options.out, browser, url: server.url }));
     if (runs('smoke')) {

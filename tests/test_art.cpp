@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,30 @@ double Opaque(const SheetImage& s, int x0, int y0, int x1, int y1) {
     return double(n) / double((x1 - x0) * (y1 - y0));
 }
 
+// Share of the pixels inside a rectangle that are drawn and dim (a back wall's shades).
+double Dim(const SheetImage& s, const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t c = s.pixels[size_t(y) * s.width + x];
+            n += c != 0 && 0.299 * rgb[c * 3u] + 0.587 * rgb[c * 3u + 1] + 0.114 * rgb[c * 3u + 2] <= 80.0;
+        }
+    return double(n) / double((x1 - x0) * (y1 - y0));
+}
+
+// The tile values drawn over their theme's back wall ("walled" in the tile list).
+std::vector<bool> WalledTiles() {
+    std::vector<bool> walled(TILE_TABLE_SIZE, false);
+    std::ifstream in(std::string(ZEM_SOURCE_DIR) + "/assets/art/tiles.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string value, theme, kind, option;
+        if (ls >> value >> theme >> kind >> option && option == "walled") walled[size_t(std::stoi(value))] = true;
+    }
+    return walled;
+}
+
 }  // namespace
 
 TEST(Art, GameSheetHoldsEverySpriteAtItsSize) {
@@ -189,12 +214,44 @@ TEST(Art, EveryTileLooksLikeItsAttribute) {
     ASSERT_GE(s.size(), 425u);
     ASSERT_EQ(rgb.size(), 768u);
     std::vector<int> attr = Attributes();
+    const std::vector<bool> walled = WalledTiles();
+    ASSERT_TRUE(walled[252]);  // the list was read
     for (int v = 1; v <= 396; ++v) {
         if (v == 379 || v == 395) continue;  // the coin and the extra-life overlay are not map pictures
         const SheetImage& t = s[size_t(v - 1)];
         ASSERT_EQ(t.width, 16);
         ASSERT_EQ(t.height, 16);
         const double solid = 0.85, clear = 0.15;
+        if (walled[size_t(v)]) {
+            // Indoors the open part shows the dim back wall instead of the sky; the solid part
+            // stays as bright as any ledge.
+            EXPECT_EQ(Opaque(t, 0, 0, 16, 16), 1.0) << "value " << v << " is walled";
+            switch (attr[size_t(v)]) {
+                case 1:
+                    EXPECT_GE(Dim(t, rgb, 0, 0, 16, 8), 0.9) << "value " << v;
+                    EXPECT_LE(Dim(t, rgb, 0, 8, 16, 16), 0.5) << "value " << v;
+                    break;
+                case 3:
+                    EXPECT_GE(Dim(t, rgb, 0, 8, 16, 16), 0.9) << "value " << v;
+                    EXPECT_LE(Dim(t, rgb, 0, 0, 16, 8), 0.5) << "value " << v;
+                    break;
+                case 2:
+                    EXPECT_GE(Dim(t, rgb, 8, 0, 16, 16), 0.9) << "value " << v;
+                    EXPECT_LE(Dim(t, rgb, 0, 0, 8, 16), 0.5) << "value " << v;
+                    break;
+                case 4:
+                    EXPECT_GE(Dim(t, rgb, 0, 0, 8, 16), 0.9) << "value " << v;
+                    EXPECT_LE(Dim(t, rgb, 8, 0, 16, 16), 0.5) << "value " << v;
+                    break;
+                case 255:
+                    ADD_FAILURE() << "value " << v << " is solid and needs no wall";
+                    break;
+                default:
+                    EXPECT_GE(Dim(t, rgb, 0, 0, 16, 16), 0.4) << "value " << v << " hides its wall";
+                    break;
+            }
+            continue;
+        }
         switch (attr[size_t(v)]) {
             case 255:
                 EXPECT_GE(Opaque(t, 0, 0, 16, 16), solid) << "value " << v << " is solid";

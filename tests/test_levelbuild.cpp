@@ -641,6 +641,40 @@ TEST(LevelChecks, CoinsInSightOfNoPlaceTheHeroGetsToAreWarnedOf) {
                                         "the coin at column 100, row 125 is in sight of no place the hero gets to"}));
 }
 
+// A creature walks no more than two cells below a place the hero drops from: deeper, it is under
+// the HUD when he steps off.
+TEST(LevelChecks, CreaturesWalkingMoreThanTwoCellsBelowADropAreWarnedOf) {
+    struct Case {
+        int height;   // cells of the hero's step (columns 0 to 4) above the creature's floor
+        bool walled;  // a wall between the step's foot and the creature's walk
+        int end;      // the column of the wall that closes the walk on the right
+        const char* warning;
+    };
+    for (const Case& c : {Case{2, false, 20, ""}, Case{3, false, 20, "a snail walks at column 14, row 125, 3 cells below"},
+                          Case{3, true, 20, ""}, Case{6, false, 20, "a snail walks at column 14, row 125, 6 cells below"},
+                          Case{6, false, 26, ""}}) {  // a walk wider than the screen: met face to face
+        SCOPED_TRACE(testing::Message() << c.height << (c.walled ? " walled" : "") << " to " << c.end);
+        Source s = Grounded();
+        s.rows[GRID - 3][4] = '.';
+        for (int r = GRID - 2 - c.height; r < GRID - 2; ++r) s.Draw(0, r, {"#####"});
+        s.Draw(4, GRID - 3 - c.height, {"@"});
+        s.Draw(14, GRID - 3, {"s"});  // in a pit narrower than the screen
+        for (int r = GRID - 14; r < GRID - 2; ++r) s.Draw(c.end, r, {"#"});
+        if (c.walled)
+            for (int r = GRID - 14; r < GRID - 2; ++r) s.Draw(8, r, {"#"});
+        SpawnCells(MustCompile(s).cells);
+        const std::vector<CreaturePlace> creatures = SpawnedCreatures();
+        ASSERT_EQ(creatures.size(), 1u);
+        const std::vector<std::string> w = DeepCreatureWarnings(creatures, CheckReach().found);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(w, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0].rfind(c.warning, 0), 0u) << w[0];
+        }
+    }
+}
+
 // Standing still at the start for five seconds costs no life: no creature gets there by then.
 TEST(LevelChecks, CreaturesThatReachAStandingHeroAtTheStartAreWarnedOf) {
     struct Case {

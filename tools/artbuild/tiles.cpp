@@ -162,13 +162,14 @@ int Texel(const Palette& pal, int theme, const std::string& ramp, int x, int y, 
         }
         default: {  // marble blocks 16 x 8 in a running bond, veined, some inlaid with gold
             if (back) {
-                int bx = x % 8, by = y % 8;
-                if (by == 7 || bx == 7) return at(0);
-                float v = TileNoise(x, y, seed, 5.f);
+                // A vault's dressed stone: long courses in a running bond, dim and veined, so a
+                // hall reads as indoors and the wall never as a grid of squares.
+                const int row = y / 8, bx = (x + (row % 2) * 8) % 16, by = y % 8;
+                if (by == 7 || bx == 15) return at(1);
+                if (by == 0) return at(4);
+                const float v = TileNoise(x, y, seed, 3.f);
                 if (std::fabs(v - 0.5f) < 0.03f) return at(2);
-                if (by == 0 || bx == 0) return at(5);
-                if (by == 6 || bx == 6) return at(2);
-                return at(3);
+                return at(Hash(x, y, seed) > 0.85f ? 2 : 3);
             }
             int row = y / 8, bx = (x + (row % 2) * 8) % 16, by = y % 8;
             if (by == 7 || bx == 15) return at(2);
@@ -609,6 +610,8 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
         if (!(ls >> range) || range[0] == '#') continue;
         if (!(ls >> themeName >> kind))
             Die(listPath + ":" + std::to_string(lineNo) + ": need VALUE THEME KIND");
+        std::string option;
+        const bool walled = (ls >> option) && option == "walled";
         int first = atoi(range.c_str()), last = first;
         if (size_t dash = range.find('-'); dash != std::string::npos) last = atoi(range.c_str() + dash + 1);
         const Theme& th = FindTheme(themeName);
@@ -696,6 +699,12 @@ std::vector<Pixmap> MakeTiles(const Palette& pal, const ArtSet& art, const std::
                 Die(listPath + ":" + std::to_string(lineNo) + ": unknown tile kind " + kind);
             }
             if (p.w != 16 || p.h != 16) Die(listPath + ": tile " + std::to_string(v) + " is not 16 x 16");
+            if (walled) {  // hung on the theme's back wall, so no sky shows round it indoors
+                Pixmap wall(16, 16);
+                BackWall(wall, pal, th, seed);
+                wall.Blit(p, 0, 0);
+                p = wall;
+            }
             tiles[size_t(v - 1)] = p;
             have[size_t(v - 1)] = true;
         }

@@ -224,6 +224,54 @@ std::vector<std::string> HiddenCoinWarnings(const std::vector<CoinPlace>& coins,
     return out;
 }
 
+std::vector<CreaturePlace> SpawnedCreatures() {
+    std::vector<CreaturePlace> out;
+    for (int32_t i = 0; i < EnemiesInUse; ++i) {
+        const Enemy& e = Enemies[i];
+        if (e.hitPoints != 0 && e.type != 0)  // flyers keep to the hero's height
+            out.push_back({static_cast<int32_t>(e.x), static_cast<int32_t>(e.y), e.type});
+    }
+    return out;
+}
+
+std::vector<std::string> DeepCreatureWarnings(const std::vector<CreaturePlace>& creatures,
+                                              const std::vector<ReachPlace>& places) {
+    constexpr int32_t kDeepest = 2 * CELL_SIZE;
+    const auto standable = [](int32_t x, int32_t feet) { return !SolidPixel(x, feet - 1) && SolidPixel(x, feet); };
+    std::vector<std::string> out;
+    for (CreaturePlace c : creatures) {
+        while (c.y < WORLD_SIZE && !SolidPixel(c.x, c.y)) ++c.y;  // one drawn in the air falls first
+        // Its walk: the floor it stands on, out to a wall or an edge either side.
+        int32_t left = c.x, right = c.x;
+        while (left - 1 >= 0 && standable(left - 1, c.y)) --left;
+        while (right + 1 < WORLD_SIZE && standable(right + 1, c.y)) ++right;
+        // On a walk wider than the screen the hero lands on its floor and meets the creature
+        // there, face to face; a narrower walk is a pit where it waits below the landing.
+        if (right - left >= STRETCH_COLS * CELL_SIZE) continue;
+        // A drop straight down from his feet, or half a cell off the edge he stands at.
+        const auto dropsOnto = [&](const ReachPlace& p) {
+            for (const int32_t x : {p.x - CELL_SIZE / 2, p.x, p.x + CELL_SIZE / 2}) {
+                if (x < left || x > right) continue;
+                bool open = true;
+                for (int32_t y = p.y; y < c.y - 1 && open; ++y)  // a ladder he climbs down, watching
+                    open = !SolidPixel(x, y) && !IsLadderCell(GetCell(static_cast<uint16_t>(x / CELL_SIZE),
+                                                                      static_cast<uint16_t>(y / CELL_SIZE)));
+                if (open) return true;
+            }
+            return false;
+        };
+        for (const ReachPlace& p : places) {
+            if (p.climbing || c.y - p.y <= kDeepest || !dropsOnto(p)) continue;
+            out.push_back(std::string("a ") + EnemyNames[c.type] + " walks at " +
+                          CellName(c.x / CELL_SIZE, (c.y - 1) / CELL_SIZE) + ", " +
+                          std::to_string((c.y - p.y) / CELL_SIZE) + " cells below the hero's place at " +
+                          CellName(p.x / CELL_SIZE, (p.y - 1) / CELL_SIZE) + ", under the HUD");
+            break;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> StartWarnings() {
     std::vector<std::string> out;
     Hero& hero = Heroes[0];

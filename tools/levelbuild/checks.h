@@ -33,6 +33,19 @@ std::vector<CoinPlace> SpawnedCoins();  // the coins in the pick-up table now
 // line of sight. The map must be spawned.
 std::vector<std::string> HiddenCoinWarnings(const std::vector<CoinPlace>& coins, const std::vector<ReachPlace>& places);
 
+// A walking creature, as the spawn placed it: the middle of its feet.
+struct CreaturePlace {
+    int32_t x, y;
+    uint8_t type;
+};
+std::vector<CreaturePlace> SpawnedCreatures();  // the walkers and crawlers in the enemy table now
+
+// Creatures in a pit (a walk narrower than the screen) more than two cells straight below a place
+// the hero stands on: the camera keeps his feet only a little above the HUD, so a drop from there
+// lands on something he cannot see.
+std::vector<std::string> DeepCreatureWarnings(const std::vector<CreaturePlace>& creatures,
+                                              const std::vector<ReachPlace>& places);
+
 // Creatures that reach the hero standing still at the start within five seconds. Plays the
 // spawned world (hero, creatures, blocks), so spawn it again before anything else reads it.
 std::vector<std::string> StartWarnings();

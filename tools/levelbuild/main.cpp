@@ -68,10 +68,12 @@ int main(int argc, char** argv) {
             for (const std::string& w : levels::StartWarnings()) warnings.push_back(w);
             levels::SpawnCells(island.cells);
             const std::vector<levels::CoinPlace> coins = levels::SpawnedCoins();
+            const std::vector<levels::CreaturePlace> creatures = levels::SpawnedCreatures();
             const std::vector<levels::SinkingBlock> sinking = levels::SinkingBlocks();
             const levels::ReachResult reach = levels::CheckReach();
             for (const std::string& line : levels::ReachReport(reach, sinking)) std::printf("%s\n", line.c_str());
             for (const std::string& w : levels::HiddenCoinWarnings(coins, reach.found)) warnings.push_back(w);
+            for (const std::string& w : levels::DeepCreatureWarnings(creatures, reach.found)) warnings.push_back(w);
             for (const std::string& w : warnings) std::printf("  warning    %s\n", w.c_str());
             for (const std::string& w : levels::RepeatedStretches(island)) std::printf("  repeat     %s\n", w.c_str());
         }

@@ -317,7 +317,7 @@ ReachResult Explorer::Run() {
     for (int32_t i = 0; i < MAX_GOLD; ++i)
         if (Gold[i].kind != GOLD_FREE) result.missed.push_back(i);
     result.places = static_cast<int32_t>(places_.size());
-    for (const Spot& p : places_) result.found.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
+    for (const Spot& p : places_) result.found.push_back({static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), p.climbing});
     SetWorld(0);
     return result;
 }

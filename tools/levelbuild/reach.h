@@ -15,7 +15,8 @@
 namespace levels {
 
 struct ReachPlace {
-    int32_t x, y;  // the hero's feet
+    int32_t x, y;           // the hero's feet
+    bool climbing = false;  // hanging on a ladder
 };
 
 struct ReachResult {

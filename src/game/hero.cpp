@@ -1,4 +1,4 @@
-// The hero: controls, running, jumping, climbing, pick-ups, drawing and the burst on death.
+// The hero: controls, running, jumping, climbing, pick-ups, firing, drawing and the burst on death.
 #include "game/hero.h"
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/probe.h"
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
@@ -237,6 +238,17 @@ void TakePickUps(Hero& h) {
 }
 
 }  // namespace
+
+void HeroFire(Hero& h) {
+    if (!ControlPressed(h, HERO_FIRE) || ShotsLeft == 0) return;
+    ShotsLeft -= 1;
+    const int32_t y = static_cast<int32_t>(h.y - 8.0f);
+    if (h.facingRight & 1)
+        SpawnShot(static_cast<int32_t>(h.x + 2.0f), y, SHOT_HEADING_RIGHT);
+    else
+        SpawnShot(static_cast<int32_t>(h.x - 2.0f), y, SHOT_HEADING_LEFT);
+    PlaySound(&SfxFire, 0);  // also when the table is full and no shot flies
+}
 
 void ClearHeroes() {
     for (Hero& h : Heroes) h.active = 0;

@@ -1,4 +1,4 @@
-// The hero: controls, running, jumping, climbing, pick-ups, drawing and the burst on death.
+// The hero: controls, running, jumping, climbing, pick-ups, firing, drawing and the burst on death.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +49,7 @@ bool HeroHeadSolid(const Hero& h);
 void ClearHeroes();
 void SpawnHero(int32_t x, int32_t y, bool facingRight);
 void ReadHeroControls();
+// Fire pressed with shots left: one shot from the hand, the way the hero faces, and its sound.
+void HeroFire(Hero& h);
 void UpdateHeroes();
 void DrawHeroes();

@@ -1,10 +1,9 @@
-// The level map: storage, cell access, tile tables, the point probe and the level file.
+// The level map: storage, cell access, tile tables, the probe's carry and the level file.
 #include "game/level.h"
 
 #include <cstring>
 #include <new>
 
-#include "game/blocks.h"
 #include "platform/dataerror.h"
 #include "platform/datasource.h"
 
@@ -87,14 +86,6 @@ bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy) {
 }
 
 bool IsLadderCell(uint16_t value) { return value < TILE_TABLE_SIZE && ClimbableTiles[value] == 1; }
-
-int32_t ProbeSolid(uint16_t x, uint16_t y) {
-    CarryX = 0.0f;
-    CarryY = 0.0f;
-    const uint8_t a = CellAttribute(GetCell(x / CELL_SIZE, y / CELL_SIZE));
-    if (AttributeSolidAt(a, x % CELL_SIZE, y % CELL_SIZE)) return 1;
-    return BlockSolidAt(x, y);
-}
 
 void LoadLevel(const char* path) {
     DataSource* source = OpenSource(path, "rb");

@@ -1,4 +1,4 @@
-// The level map: a 128 x 128 grid of 16-bit cells, its file, the tile tables and the probe.
+// The level map: a 128 x 128 grid of 16-bit cells, its file, the tile tables and the probe's carry.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ constexpr uint16_t LadderCells[4] = {216, 234, 252, 270};
 extern uint16_t* LevelMap;               // 16384 cells, row by row; allocated by BuildTileTables
 extern uint8_t TileAttributes[TILE_TABLE_SIZE];  // solidity by cell value
 extern uint8_t ClimbableTiles[TILE_TABLE_SIZE];  // 1 for the ladder cells
-extern float CarryX;  // motion this tick of the moving block the last probe found solid, else 0
+extern float CarryX;  // motion this tick of the block the last probe (game/probe.h) found solid, else 0
 extern float CarryY;
 
 void BuildTileTables();
@@ -57,13 +57,6 @@ uint8_t CellAttribute(uint16_t value);
 bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy);
 // True when the cell value is a ladder (never for values without a table entry).
 bool IsLadderCell(uint16_t value);
-int32_t ProbeSolid(uint16_t x, uint16_t y);
-// The probe at a point of float world coordinates, each truncated toward zero first; a negative
-// pixel wraps to 32768 or more and so lies outside the map.
-inline int32_t ProbeSolidAt(float x, float y) {
-    return ProbeSolid(static_cast<uint16_t>(static_cast<int32_t>(x)),
-                      static_cast<uint16_t>(static_cast<int32_t>(y)));
-}
 // Reads a level file into the map; path is a file name or, in its place, a MemoryBlock
 // (platform/datasource.h). A file that does not open leaves the map as it was and is reported as
 // a data-file error; a short file fills the cells from the start.

@@ -271,12 +271,15 @@ void SpawnHero(int32_t x, int32_t y, bool facingRight) {
     h.controls = kAllControls | kAllControls << 1;
 }
 
-void ReadHeroControls() {
-    Hero& h = Heroes[0];
+void StepHeroControls(Hero& h, uint32_t held) {
     const uint32_t states = h.controls & (HERO_CLIMBING | HERO_DEAD);
-    uint32_t controls = states | (h.controls & kAllControls) << 1;
-    const auto set = [&controls](uint32_t control, bool down) {
-        if (down) controls |= control;
+    h.controls = states | (h.controls & kAllControls) << 1 | (held & kAllControls);
+}
+
+void ReadHeroControls() {
+    uint32_t held = 0;
+    const auto set = [&held](uint32_t control, bool down) {
+        if (down) held |= control;
     };
     set(HERO_LEFT, KeyState[DIK_LEFT] != 0);
     set(HERO_RIGHT, KeyState[DIK_RIGHT] != 0);
@@ -286,7 +289,7 @@ void ReadHeroControls() {
     const bool alt = KeyState[DIK_LMENU] != 0 || KeyState[DIK_RMENU] != 0;
     set(HERO_JUMP, InvertCtrlAlt != 0 ? alt : ctrl);
     set(HERO_FIRE, InvertCtrlAlt != 0 ? ctrl : alt);
-    h.controls = controls;
+    StepHeroControls(Heroes[0], held);
 }
 
 void UpdateHeroes() {

@@ -66,30 +66,9 @@ void ThawPicture() {
     PaletteFader.FadesEnabled = true;
 }
 
-void PlayingTick() {
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_P, {DIK_P});
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_Y, {DIK_Y});
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_N, {DIK_N});
-    if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_P)) {
-        PlayState = PLAY_PAUSED;
-        EnterPause();
-    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_ESCAPE)) {
-        PlayState = PLAY_QUIT_PROMPT;
-        EnterQuitPrompt();
-    }
-
-    ReadHeroControls();
-    SteerBlocks();
-    UpdateHeroes();
-    UpdateEnemies();
-    UpdateCamera();
-    UpdateBanner();
-    UpdateParticles();
-    UpdateShots();
-    MoveBlocks();
-    UpdateBackdropOffset();
-
+// The island's course after the updates: its clock and its end, the game over, and the scene
+// that follows.
+void IslandCourse() {
     if (CheckLevelFlow()) {
         if (PlayStatus & STATUS_COMPLETE) {
             ++IslandIndex;
@@ -105,13 +84,51 @@ void PlayingTick() {
         PlayStatus |= STATUS_GAME_OVER;
     }
     if ((PlayStatus & STATUS_GAME_OVER) && !PaletteFader.FadeRunning) BackToTitle();
+}
 
-    DrawBackdrop();
-    DrawWorld();
-    DrawBanner();
-    DrawModernMessages();
-    DrawHud();
-    ++FrameCounter;
+void CountTick() { ++FrameCounter; }
+
+struct TickStep {
+    void (*run)();
+    uint8_t part;  // TickPart
+};
+
+// The playing tick in its order. The drawing follows every update, so the page shows the tick's
+// outcome; the tick count goes up last, after the pictures that change with it.
+const TickStep kPlayingTick[] = {
+    {ReadHeroControls, TICK_CONTROLS},
+    {SteerBlocks, TICK_WORLD},
+    {UpdateHeroes, TICK_WORLD},
+    {UpdateEnemies, TICK_WORLD},
+    {UpdateCamera, TICK_DRAWING},
+    {UpdateBanner, TICK_EFFECT},
+    {UpdateParticles, TICK_EFFECT},
+    {UpdateShots, TICK_WORLD},
+    {MoveBlocks, TICK_WORLD},
+    {UpdateBackdropOffset, TICK_DRAWING},
+    {IslandCourse, TICK_COURSE},
+    {DrawBackdrop, TICK_DRAWING},
+    {DrawWorld, TICK_DRAWING},
+    {DrawBanner, TICK_DRAWING},
+    {DrawModernMessages, TICK_DRAWING},
+    {DrawHud, TICK_DRAWING},
+    {CountTick, TICK_WORLD},
+};
+
+void PlayingTick() {
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_P, {DIK_P});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_Y, {DIK_Y});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_N, {DIK_N});
+    if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_P)) {
+        PlayState = PLAY_PAUSED;
+        EnterPause();
+    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_ESCAPE)) {
+        PlayState = PLAY_QUIT_PROMPT;
+        EnterQuitPrompt();
+    }
+
+    RunPlayingTick(TICK_WHOLE);
 }
 
 void PausedTick() {
@@ -165,6 +182,11 @@ void PlayScene() {
     } else {
         FreeBlocks();
     }
+}
+
+void RunPlayingTick(uint8_t parts) {
+    for (const TickStep& step : kPlayingTick)
+        if (step.part & parts) step.run();
 }
 
 void DrawWorld() {

@@ -184,6 +184,10 @@ void PlayScene() {
     }
 }
 
+void StartPlayScene() { CreateSprite(&ScreenCopy, 320, 200, 0); }
+
+void StopPlayScene() { DestroySprite(&ScreenCopy); }
+
 void RunPlayingTick(uint8_t parts) {
     for (const TickStep& step : kPlayingTick)
         if (step.part & parts) step.run();

@@ -35,6 +35,9 @@ enum TickPart : uint8_t {
     TICK_WHOLE = 0x1F,
 };
 
+// The play scene's start-up and shut-down: the screen copy that pause and the quit prompt show.
+void StartPlayScene();
+void StopPlayScene();
 void PlayScene();
 // One playing tick: its steps of the given parts (TickPart bits), in the tick's order.
 void RunPlayingTick(uint8_t parts);

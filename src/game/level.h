@@ -49,14 +49,36 @@ extern float CarryY;
 void BuildTileTables();
 void FreeLevelMap();
 void SetCell(uint16_t col, uint16_t row, uint16_t value);
-uint16_t GetCell(uint16_t col, uint16_t row);
+// The cell access below is inline: the probe (game/probe.h) asks it several times a tick for
+// every moving thing.
+inline uint16_t GetCell(uint16_t col, uint16_t row) {
+    if (col >= MAP_CELLS || row >= MAP_CELLS || LevelMap == nullptr) return uint16_t{OUT_OF_MAP};
+    return LevelMap[row * MAP_CELLS + col];
+}
 uint16_t CellAtPixel(uint16_t x, uint16_t y);
 // Attribute of a cell value; values without a table entry count as solid.
-uint8_t CellAttribute(uint16_t value);
+inline uint8_t CellAttribute(uint16_t value) {
+    return value < TILE_TABLE_SIZE ? TileAttributes[value] : uint8_t{TILE_SOLID};
+}
 // True when the point (fx, fy) inside a cell of attribute a is solid.
-bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy);
+inline bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy) {
+    switch (a) {
+        case TILE_LOWER_HALF: return fy >= 8;
+        case TILE_LEFT_HALF: return fx < 8;
+        case TILE_UPPER_HALF: return fy < 8;
+        case TILE_RIGHT_HALF: return fx >= 8;
+        case TILE_SOLID: return true;
+        default: return false;
+    }
+}
 // True when the cell value is a ladder (never for values without a table entry).
 bool IsLadderCell(uint16_t value);
+// The probe's first step: true when the pixel lies in a solid part of its cell; outside the map
+// is solid.
+inline bool CellSolidAt(uint16_t x, uint16_t y) {
+    const uint8_t a = CellAttribute(GetCell(x / CELL_SIZE, y / CELL_SIZE));
+    return AttributeSolidAt(a, x % CELL_SIZE, y % CELL_SIZE);
+}
 // Reads a level file into the map; path is a file name or, in its place, a MemoryBlock
 // (platform/datasource.h). A file that does not open leaves the map as it was and is reported as
 // a data-file error; a short file fills the cells from the start.

@@ -2,6 +2,8 @@
 #include "game/play.h"
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
@@ -95,7 +97,7 @@ struct TickStep {
 
 // The playing tick in its order. The drawing follows every update, so the page shows the tick's
 // outcome; the tick count goes up last, after the pictures that change with it.
-const TickStep kPlayingTick[] = {
+constexpr TickStep kPlayingTick[] = {
     {ReadHeroControls, TICK_CONTROLS},
     {SteerBlocks, TICK_WORLD},
     {UpdateHeroes, TICK_WORLD},
@@ -188,10 +190,17 @@ void StartPlayScene() { CreateSprite(&ScreenCopy, 320, 200, 0); }
 
 void StopPlayScene() { DestroySprite(&ScreenCopy); }
 
-void RunPlayingTick(uint8_t parts) {
-    for (const TickStep& step : kPlayingTick)
-        if (step.part & parts) step.run();
+namespace {
+
+// The table unrolled at compile time into direct calls: the route finder runs millions of ticks.
+template <size_t... I>
+void RunSteps(uint8_t parts, std::index_sequence<I...>) {
+    ((kPlayingTick[I].part & parts ? kPlayingTick[I].run() : void()), ...);
 }
+
+}  // namespace
+
+void RunPlayingTick(uint8_t parts) { RunSteps(parts, std::make_index_sequence<std::size(kPlayingTick)>()); }
 
 void DrawWorld() {
     DrawGold();  // before the map, so tiles cover pick-ups

@@ -7,7 +7,6 @@
 int32_t ProbeSolid(uint16_t x, uint16_t y) {
     CarryX = 0.0f;
     CarryY = 0.0f;
-    const uint8_t a = CellAttribute(GetCell(x / CELL_SIZE, y / CELL_SIZE));
-    if (AttributeSolidAt(a, x % CELL_SIZE, y % CELL_SIZE)) return 1;
+    if (CellSolidAt(x, y)) return 1;
     return BlockSolidAt(x, y);
 }

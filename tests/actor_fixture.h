@@ -1,5 +1,5 @@
 // Test fixture for the world's moving things (hero, enemies, shots): empty object tables and
-// counters, effect groups that count their plays, the play scene's tick order and, on request,
+// counters, effect groups that count their plays, the playing tick without drawing and, on request,
 // the game sheet with its mirror images and white map on a headless display.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "game/hero.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/play.h"
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
@@ -73,18 +74,10 @@ protected:
     static int Played(const VoiceGroup& g) { return g.nextVoice; }
     static void Key(uint8_t key, bool down) { KeyState[key] = down ? 0x80 : 0; }
 
-    // One playing tick: the world's updates in the play scene's order, then the tick counter.
+    // One playing tick without the island's course and the drawing: the keys, the world and its
+    // effects, with the tick count.
     static void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            ReadHeroControls();
-            SteerBlocks();
-            UpdateHeroes();
-            UpdateEnemies();
-            UpdateParticles();
-            UpdateShots();
-            MoveBlocks();
-            ++FrameCounter;
-        }
+        for (int i = 0; i < n; ++i) RunPlayingTick(TICK_CONTROLS | TICK_WORLD | TICK_EFFECT);
     }
     static int LiveShots() {
         int n = 0;

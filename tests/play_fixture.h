@@ -96,6 +96,12 @@ protected:
     void WriteIsland(int number, const std::vector<uint16_t>& cells) {
         WriteLevelFile(folder_ + "/lvl" + std::to_string(number) + ".dat", cells);
     }
+    // The island's built level file in place of the test's flat island.
+    void UseBuiltIsland(int island) {
+        const std::string name = "lvl" + std::to_string(island) + ".dat";
+        std::filesystem::copy_file(std::string(ZEM_DATA_DIR) + "/" + name, folder_ + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     // A new game as START GAME begins it, on the given island, up to its first playing tick.
     static void StartGame(int32_t island = 0, int32_t lives = 3) {
         LivesLeft = lives;

@@ -8,6 +8,7 @@
 
 #include "game/blocks.h"
 #include "game/level.h"
+#include "game/probe.h"
 #include "game/state.h"
 #include "tile_fixture.h"
 #include "world_fixture.h"

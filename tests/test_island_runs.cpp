@@ -32,12 +32,6 @@ protected:
         ModernParts = 0;
         PlayTest::TearDown();
     }
-    // The island's built level file in place of the test's flat island.
-    void UseBuiltIsland(int island) {
-        const std::string name = "lvl" + std::to_string(island) + ".dat";
-        std::filesystem::copy_file(std::string(ZEM_DATA_DIR) + "/" + name, folder_ + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 };
 
 TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {

@@ -11,6 +11,7 @@
 
 #include "game/blocks.h"
 #include "game/level.h"
+#include "game/probe.h"
 #include "platform/dataerror.h"
 #include "world_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include "audio/sound.h"
 #include "game/hero.h"
-#include "game/level.h"
 #include "game/particles.h"
+#include "game/probe.h"
 #include "game/state.h"
 #include "video/derived.h"
 #include "video/display.h"

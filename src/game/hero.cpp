@@ -1,4 +1,4 @@
-// The hero: controls, running, jumping, climbing, pick-ups, drawing and the burst on death.
+// The hero: controls, running, jumping, climbing, pick-ups, firing, drawing and the burst on death.
 #include "game/hero.h"
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/probe.h"
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
@@ -238,6 +239,17 @@ void TakePickUps(Hero& h) {
 
 }  // namespace
 
+void HeroFire(Hero& h) {
+    if (!ControlPressed(h, HERO_FIRE) || ShotsLeft == 0) return;
+    ShotsLeft -= 1;
+    const int32_t y = static_cast<int32_t>(h.y - 8.0f);
+    if (h.facingRight & 1)
+        SpawnShot(static_cast<int32_t>(h.x + 2.0f), y, SHOT_HEADING_RIGHT);
+    else
+        SpawnShot(static_cast<int32_t>(h.x - 2.0f), y, SHOT_HEADING_LEFT);
+    PlaySound(&SfxFire, 0);  // also when the table is full and no shot flies
+}
+
 void ClearHeroes() {
     for (Hero& h : Heroes) h.active = 0;
 }
@@ -259,12 +271,15 @@ void SpawnHero(int32_t x, int32_t y, bool facingRight) {
     h.controls = kAllControls | kAllControls << 1;
 }
 
-void ReadHeroControls() {
-    Hero& h = Heroes[0];
+void StepHeroControls(Hero& h, uint32_t held) {
     const uint32_t states = h.controls & (HERO_CLIMBING | HERO_DEAD);
-    uint32_t controls = states | (h.controls & kAllControls) << 1;
-    const auto set = [&controls](uint32_t control, bool down) {
-        if (down) controls |= control;
+    h.controls = states | (h.controls & kAllControls) << 1 | (held & kAllControls);
+}
+
+void ReadHeroControls() {
+    uint32_t held = 0;
+    const auto set = [&held](uint32_t control, bool down) {
+        if (down) held |= control;
     };
     set(HERO_LEFT, KeyState[DIK_LEFT] != 0);
     set(HERO_RIGHT, KeyState[DIK_RIGHT] != 0);
@@ -274,7 +289,7 @@ void ReadHeroControls() {
     const bool alt = KeyState[DIK_LMENU] != 0 || KeyState[DIK_RMENU] != 0;
     set(HERO_JUMP, InvertCtrlAlt != 0 ? alt : ctrl);
     set(HERO_FIRE, InvertCtrlAlt != 0 ? ctrl : alt);
-    h.controls = controls;
+    StepHeroControls(Heroes[0], held);
 }
 
 void UpdateHeroes() {

@@ -1,4 +1,4 @@
-// The hero: controls, running, jumping, climbing, pick-ups, drawing and the burst on death.
+// The hero: controls, running, jumping, climbing, pick-ups, firing, drawing and the burst on death.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,12 @@ bool HeroHeadSolid(const Hero& h);
 
 void ClearHeroes();
 void SpawnHero(int32_t x, int32_t y, bool facingRight);
+// The hero's control step: the controls held this tick (HeroControls control bits) become its
+// "now" bits, last tick's move one up, the state bits stay.
+void StepHeroControls(Hero& h, uint32_t held);
+// The control step with what the keys hold, through the Ctrl/Alt swap.
 void ReadHeroControls();
+// Fire pressed with shots left: one shot from the hand, the way the hero faces, and its sound.
+void HeroFire(Hero& h);
 void UpdateHeroes();
 void DrawHeroes();

@@ -1,10 +1,9 @@
-// The level map: storage, cell access, tile tables, the point probe and the level file.
+// The level map: storage, cell access, tile tables, the probe's carry and the level file.
 #include "game/level.h"
 
 #include <cstring>
 #include <new>
 
-#include "game/blocks.h"
 #include "platform/dataerror.h"
 #include "platform/datasource.h"
 
@@ -64,37 +63,9 @@ void SetCell(uint16_t col, uint16_t row, uint16_t value) {
     if (col < MAP_CELLS && row < MAP_CELLS && LevelMap != nullptr) LevelMap[row * MAP_CELLS + col] = value;
 }
 
-uint16_t GetCell(uint16_t col, uint16_t row) {
-    if (col >= MAP_CELLS || row >= MAP_CELLS || LevelMap == nullptr) return uint16_t{OUT_OF_MAP};
-    return LevelMap[row * MAP_CELLS + col];
-}
-
 uint16_t CellAtPixel(uint16_t x, uint16_t y) { return GetCell(x / CELL_SIZE, y / CELL_SIZE); }
 
-uint8_t CellAttribute(uint16_t value) {
-    return value < TILE_TABLE_SIZE ? TileAttributes[value] : uint8_t{TILE_SOLID};
-}
-
-bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy) {
-    switch (a) {
-        case TILE_LOWER_HALF: return fy >= 8;
-        case TILE_LEFT_HALF: return fx < 8;
-        case TILE_UPPER_HALF: return fy < 8;
-        case TILE_RIGHT_HALF: return fx >= 8;
-        case TILE_SOLID: return true;
-        default: return false;
-    }
-}
-
 bool IsLadderCell(uint16_t value) { return value < TILE_TABLE_SIZE && ClimbableTiles[value] == 1; }
-
-int32_t ProbeSolid(uint16_t x, uint16_t y) {
-    CarryX = 0.0f;
-    CarryY = 0.0f;
-    const uint8_t a = CellAttribute(GetCell(x / CELL_SIZE, y / CELL_SIZE));
-    if (AttributeSolidAt(a, x % CELL_SIZE, y % CELL_SIZE)) return 1;
-    return BlockSolidAt(x, y);
-}
 
 void LoadLevel(const char* path) {
     DataSource* source = OpenSource(path, "rb");

@@ -1,4 +1,4 @@
-// The level map: a 128 x 128 grid of 16-bit cells, its file, the tile tables and the probe.
+// The level map: a 128 x 128 grid of 16-bit cells, its file, the tile tables and the probe's carry.
 #pragma once
 
 #include <cstdint>
@@ -43,26 +43,41 @@ constexpr uint16_t LadderCells[4] = {216, 234, 252, 270};
 extern uint16_t* LevelMap;               // 16384 cells, row by row; allocated by BuildTileTables
 extern uint8_t TileAttributes[TILE_TABLE_SIZE];  // solidity by cell value
 extern uint8_t ClimbableTiles[TILE_TABLE_SIZE];  // 1 for the ladder cells
-extern float CarryX;  // motion this tick of the moving block the last probe found solid, else 0
+extern float CarryX;  // motion this tick of the block the last probe (game/probe.h) found solid, else 0
 extern float CarryY;  // the same, downwards
 
 void BuildTileTables();
 void FreeLevelMap();
 void SetCell(uint16_t col, uint16_t row, uint16_t value);
-uint16_t GetCell(uint16_t col, uint16_t row);
+// The cell access below is inline: the probe (game/probe.h) asks it several times a tick for
+// every moving thing.
+inline uint16_t GetCell(uint16_t col, uint16_t row) {
+    if (col >= MAP_CELLS || row >= MAP_CELLS || LevelMap == nullptr) return uint16_t{OUT_OF_MAP};
+    return LevelMap[row * MAP_CELLS + col];
+}
 uint16_t CellAtPixel(uint16_t x, uint16_t y);
 // Attribute of a cell value; values without a table entry count as solid.
-uint8_t CellAttribute(uint16_t value);
+inline uint8_t CellAttribute(uint16_t value) {
+    return value < TILE_TABLE_SIZE ? TileAttributes[value] : uint8_t{TILE_SOLID};
+}
 // True when the point (fx, fy) inside a cell of attribute a is solid.
-bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy);
+inline bool AttributeSolidAt(uint8_t a, uint32_t fx, uint32_t fy) {
+    switch (a) {
+        case TILE_LOWER_HALF: return fy >= 8;
+        case TILE_LEFT_HALF: return fx < 8;
+        case TILE_UPPER_HALF: return fy < 8;
+        case TILE_RIGHT_HALF: return fx >= 8;
+        case TILE_SOLID: return true;
+        default: return false;
+    }
+}
 // True when the cell value is a ladder (never for values without a table entry).
 bool IsLadderCell(uint16_t value);
-int32_t ProbeSolid(uint16_t x, uint16_t y);
-// The probe at a point of float world coordinates, each truncated toward zero first; a negative
-// pixel wraps to 32768 or more and so lies outside the map.
-inline int32_t ProbeSolidAt(float x, float y) {
-    return ProbeSolid(static_cast<uint16_t>(static_cast<int32_t>(x)),
-                      static_cast<uint16_t>(static_cast<int32_t>(y)));
+// The probe's first step: true when the pixel lies in a solid part of its cell; outside the map
+// is solid.
+inline bool CellSolidAt(uint16_t x, uint16_t y) {
+    const uint8_t a = CellAttribute(GetCell(x / CELL_SIZE, y / CELL_SIZE));
+    return AttributeSolidAt(a, x % CELL_SIZE, y % CELL_SIZE);
 }
 // Reads a level file into the map; path is a file name or, in its place, a MemoryBlock
 // (platform/datasource.h). A file that does not open leaves the map as it was and is reported as

@@ -2,6 +2,7 @@
 #include "game/hero.h"
 #include "game/level.h"
 #include "game/modern.h"
+#include "game/probe.h"
 
 namespace {
 

@@ -42,3 +42,8 @@ void ApplyOptions(int32_t row) {
         ApplyRow(row);
     }
 }
+
+void SetOptionDefaults() {
+    InvertCtrlAlt = 0;
+    FrameRateSetting = FRAME_RATE_NATURAL;
+}

@@ -25,4 +25,5 @@ extern OptionRow OptionTable[OPTION_COUNT];  // the options screen's rows, with 
 
 // Puts one row's value into effect; -1 applies every row.
 void ApplyOptions(int32_t row);
-
+// Start-up, before the kept settings are read: Ctrl jumps, frames at the natural rate.
+void SetOptionDefaults();

@@ -1,7 +1,7 @@
 // Particles: single falling, bouncing pixels, and bursts of pictures into them.
 #include "game/particles.h"
 
-#include "game/level.h"
+#include "game/probe.h"
 #include "game/state.h"
 #include "platform/platform.h"
 #include "video/display.h"

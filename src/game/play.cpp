@@ -2,6 +2,8 @@
 #include "game/play.h"
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
@@ -78,30 +80,9 @@ void EnterQuitPrompt() {
 
 void LeaveQuitPrompt() { ThawPicture(); }
 
-void PlayingTick() {
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_P, {DIK_P});
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_Y, {DIK_Y});
-    ButtonHistory::Step(PlayStatus, STATUS_KEY_N, {DIK_N});
-    if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_P)) {
-        PlayState = PLAY_PAUSED;
-        EnterPause();
-    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_ESCAPE)) {
-        PlayState = PLAY_QUIT_PROMPT;
-        EnterQuitPrompt();
-    }
-
-    ReadHeroControls();
-    SteerBlocks();
-    UpdateHeroes();
-    UpdateEnemies();
-    UpdateCamera();
-    UpdateBanner();
-    UpdateParticles();
-    UpdateShots();
-    MoveBlocks();
-    UpdateBackdropOffset();
-
+// The island's course after the updates: its clock and its end, the game over, and the scene
+// that follows.
+void IslandCourse() {
     if (CheckLevelFlow()) {
         if (PlayStatus & STATUS_COMPLETE) {
             ++IslandIndex;
@@ -117,13 +98,51 @@ void PlayingTick() {
         PlayStatus |= STATUS_GAME_OVER;
     }
     if ((PlayStatus & STATUS_GAME_OVER) && !PaletteFader.FadeRunning) BackToTitle();
+}
 
-    DrawBackdrop();
-    DrawWorld();
-    DrawBanner();
-    DrawModernMessages();
-    DrawHud();
-    ++FrameCounter;
+void CountTick() { ++FrameCounter; }
+
+struct TickStep {
+    void (*run)();
+    uint8_t part;  // TickPart
+};
+
+// The playing tick in its order. The drawing follows every update, so the page shows the tick's
+// outcome; the tick count goes up last, after the pictures that change with it.
+constexpr TickStep kPlayingTick[] = {
+    {ReadHeroControls, TICK_CONTROLS},
+    {SteerBlocks, TICK_WORLD},
+    {UpdateHeroes, TICK_WORLD},
+    {UpdateEnemies, TICK_WORLD},
+    {UpdateCamera, TICK_DRAWING},
+    {UpdateBanner, TICK_EFFECT},
+    {UpdateParticles, TICK_EFFECT},
+    {UpdateShots, TICK_WORLD},
+    {MoveBlocks, TICK_WORLD},
+    {UpdateBackdropOffset, TICK_DRAWING},
+    {IslandCourse, TICK_COURSE},
+    {DrawBackdrop, TICK_DRAWING},
+    {DrawWorld, TICK_DRAWING},
+    {DrawBanner, TICK_DRAWING},
+    {DrawModernMessages, TICK_DRAWING},
+    {DrawHud, TICK_DRAWING},
+    {CountTick, TICK_WORLD},
+};
+
+void PlayingTick() {
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_ESCAPE, {DIK_ESCAPE});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_P, {DIK_P});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_Y, {DIK_Y});
+    ButtonHistory::Step(PlayStatus, STATUS_KEY_N, {DIK_N});
+    if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_P)) {
+        PlayState = PLAY_PAUSED;
+        EnterPause();
+    } else if (ButtonHistory::Pressed(PlayStatus, STATUS_KEY_ESCAPE)) {
+        PlayState = PLAY_QUIT_PROMPT;
+        EnterQuitPrompt();
+    }
+
+    RunPlayingTick(TICK_WHOLE);
 }
 
 void PausedTick() {
@@ -178,6 +197,22 @@ void PlayScene() {
         FreeBlocks();
     }
 }
+
+void StartPlayScene() { CreateSprite(&ScreenCopy, SCREEN_WIDTH, SCREEN_HEIGHT, 0); }
+
+void StopPlayScene() { DestroySprite(&ScreenCopy); }
+
+namespace {
+
+// The table unrolled at compile time into direct calls: the route finder runs millions of ticks.
+template <size_t... I>
+void RunSteps(uint8_t parts, std::index_sequence<I...>) {
+    ((kPlayingTick[I].part & parts ? kPlayingTick[I].run() : void()), ...);
+}
+
+}  // namespace
+
+void RunPlayingTick(uint8_t parts) { RunSteps(parts, std::make_index_sequence<std::size(kPlayingTick)>()); }
 
 void DrawWorld() {
     DrawGold();  // before the map, so tiles cover pick-ups

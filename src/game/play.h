@@ -22,7 +22,23 @@ extern int32_t TimeLeft;        // island timer in ticks
 extern int32_t CompleteTimer;   // ticks from "ISLAND COMPLETE" to the fade-out; 0 when idle
 extern Sprite ScreenCopy;       // frozen copy of the shown picture (pause and quit prompts)
 
+// What a step of the playing tick is for. The play scene runs the tick whole; the tests and the
+// tools run the parts they need, in the same order.
+enum TickPart : uint8_t {
+    TICK_CONTROLS = 0x1,  // the keys read into the hero's controls
+    TICK_WORLD = 0x2,     // the world's rules: all that decides where a run goes, with its sounds
+    TICK_EFFECT = 0x4,    // what is only seen (the banner's letters, bursts); no rule reads it
+    TICK_COURSE = 0x8,    // the island's clock and end, and the scene that follows
+    TICK_DRAWING = 0x10,  // the view (camera, backdrop scroll) and the page
+    TICK_WHOLE = 0x1F,
+};
+
+// The play scene's start-up and shut-down: the screen copy that pause and the quit prompt show.
+void StartPlayScene();
+void StopPlayScene();
 void PlayScene();
+// One playing tick: its steps of the given parts (TickPart bits), in the tick's order.
+void RunPlayingTick(uint8_t parts);
 bool CheckLevelFlow();
 // Everything of the island between the backdrop and the banner, back to front, at the camera.
 void DrawWorld();

@@ -1,12 +1,10 @@
-// Shots: the hero's projectiles, fired, flown, stopped by walls and spent on enemies.
+// Shots: the hero's projectiles, flown, stopped by walls and spent on enemies.
 #include "game/shots.h"
 
 #include <cmath>
 
-#include "audio/sound.h"
 #include "game/enemies.h"
-#include "game/hero.h"
-#include "game/level.h"
+#include "game/probe.h"
 #include "game/state.h"
 #include "video/derived.h"
 #include "video/display.h"
@@ -21,8 +19,6 @@ constexpr int32_t kShotLife = 240;
 constexpr double kShotSpeed = 8.0;
 constexpr double kAngleUnit = 0.024543;  // radians per 256th of a turn, a little short of 2 pi / 256
 constexpr int32_t kHitRadius = 12;
-constexpr uint8_t kHeadingRight = 64;
-constexpr uint8_t kHeadingLeft = 192;
 constexpr int32_t kPictureOffset = 5;  // the picture's top-left corner, left of and above the centre
 
 }  // namespace
@@ -43,17 +39,6 @@ void SpawnShot(int32_t x, int32_t y, uint8_t heading) {
         s.vy = static_cast<float>(std::cos(a) * -kShotSpeed);
         return;
     }
-}
-
-void HeroFire(Hero& hero) {
-    if (!ControlPressed(hero, HERO_FIRE) || ShotsLeft == 0) return;
-    ShotsLeft -= 1;
-    const int32_t y = static_cast<int32_t>(hero.y - 8.0f);
-    if (hero.facingRight & 1)
-        SpawnShot(static_cast<int32_t>(hero.x + 2.0f), y, kHeadingRight);
-    else
-        SpawnShot(static_cast<int32_t>(hero.x - 2.0f), y, kHeadingLeft);
-    PlaySound(&SfxFire, 0);  // also when the table is full and no shot flies
 }
 
 // The map is asked before the enemies: a wall shields whatever lies behind or inside it.
@@ -82,7 +67,7 @@ void DrawShots() {
         if (s.life == 0) continue;
         // The picture flies left; the mirrored copy serves the shots flying right.
         const Sprite* sprite = nullptr;
-        if (s.heading == kHeadingRight) {
+        if (s.heading == SHOT_HEADING_RIGHT) {
             const int32_t mirror = GameSprite::Shot - GameSprite::FirstMirrored;
             if (mirror < MirroredSpriteCount) sprite = &MirroredSprites[mirror];
         } else if (GameSprite::Shot < SheetSpriteCount) {

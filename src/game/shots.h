@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-struct Hero;
-
 constexpr int32_t MAX_SHOTS = 64;
+// The headings a shot leaves the hero's hand with.
+constexpr uint8_t SHOT_HEADING_RIGHT = 64;
+constexpr uint8_t SHOT_HEADING_LEFT = 192;
 
 struct Shot {
     float x, y;    // world position of the centre
@@ -18,6 +19,5 @@ extern Shot Shots[MAX_SHOTS];  // the shot table
 
 void ClearShots();
 void SpawnShot(int32_t x, int32_t y, uint8_t heading);
-void HeroFire(Hero& hero);
 void UpdateShots();
 void DrawShots();

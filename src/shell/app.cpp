@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
@@ -11,7 +12,6 @@
 #include "game/island.h"
 #include "game/level.h"
 #include "game/play.h"
-#include "game/state.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "platform/datasource.h"
@@ -50,45 +50,64 @@ uint32_t WindowProc(uint32_t message, uint32_t wParam) {
     }
 }
 
-void StartUp() {
+namespace {
+
+// The shell's own part: the cursor hidden over the window, the tick-paced frames from now.
+void StartShellPacing() {
     plat::ShowCursor(false);
     LastFrameTick = 0;
-    StartInput();
-    InitSound();
-    StartGraphics();
-    LoadGameImages();
-    CreateSprite(&ScreenCopy, 320, 200, 0);
-    StartSoundEffects();
-    StartMusic();
-    InvertCtrlAlt = 0;
-    FrameRateSetting = FRAME_RATE_NATURAL;
-    BuildSpinSprites();
-    BuildTileTables();
-    LoadFonts();
-    LoadKept();
-    ApplyOptions(-1);
-    BuildMirroredSprites();
-    BuildColourTables();
-    CreateBackdrop();
+}
 
+void ApplyEveryOption() { ApplyOptions(-1); }
+
+struct StartStep {
+    void (*start)();  // nullptr: nothing to do on the way up
+    void (*stop)();   // nullptr: nothing to release, or released by a step above
+};
+
+// Each module's start-up beside the stop that undoes it. StartUp runs the starts from the top,
+// ShutDown the stops of the steps started from the bottom, so everything is released before what
+// it was made with.
+const StartStep kStartSteps[] = {
+    {StartShellPacing, nullptr},
+    {StartInput, ShutdownInput},
+    {InitSound, ShutdownSound},
+    {StartGraphics, ShutdownGraphics},
+    {LoadGameImages, nullptr},  // the sheets belong to the graphics
+    {StartPlayScene, StopPlayScene},
+    {StartSoundEffects, StopSoundEffects},
+    {StartMusic, StopMusic},
+    {SetOptionDefaults, nullptr},
+    {BuildSpinSprites, FreeSpinSprites},
+    {BuildTileTables, FreeLevelMap},
+    {nullptr, FreeBlocks},  // a window closed during play ends it without the play scene's leave call
+    {LoadFonts, FreeFonts},
+    {LoadKept, nullptr},
+    {ApplyEveryOption, nullptr},
+    {BuildMirroredSprites, FreeMirroredSprites},
+    {BuildColourTables, nullptr},
+    {CreateBackdrop, DestroyBackdrop},
+    {nullptr, KeepSettings},  // a window closed on the options screen keeps what was changed there
+};
+
+size_t stepsStarted = 0;
+
+}  // namespace
+
+void StartUp() {
+    for (stepsStarted = 0; stepsStarted < std::size(kStartSteps); ++stepsStarted) {
+        const StartStep& step = kStartSteps[stepsStarted];
+        if (step.start != nullptr) step.start();
+    }
     NextScene = SCENE_INTRO;
     if (ReplayArmed()) NextScene = SCENE_PLAY;  // zemsloot --replay: the run, then the end
 }
 
 void ShutDown() {
-    KeepSettings();  // a window closed on the options screen keeps what was changed there
-    DestroyBackdrop();
-    FreeMirroredSprites();
-    FreeFonts();
-    FreeBlocks();  // a window closed during play ends it without the play scene's leave call
-    FreeLevelMap();
-    FreeSpinSprites();
-    StopMusic();
-    StopSoundEffects();
-    DestroySprite(&ScreenCopy);
-    ShutdownGraphics();
-    ShutdownSound();
-    ShutdownInput();
+    while (stepsStarted > 0) {
+        const StartStep& step = kStartSteps[--stepsStarted];
+        if (step.stop != nullptr) step.stop();
+    }
 }
 
 void StartShell() {

@@ -23,5 +23,7 @@ void ZemFinish();
 // Once the window is open: the scene machine before its first scene, every module started.
 void StartShell();
 uint32_t WindowProc(uint32_t message, uint32_t wParam);
+// Every module's start-up, in a fixed order, then the first scene requested.
 void StartUp();
+// The stops of the steps StartUp has run, the last first; nothing when none has run.
 void ShutDown();

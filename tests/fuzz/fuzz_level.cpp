@@ -7,6 +7,7 @@
 #include "game/blocks.h"
 #include "game/camera.h"
 #include "game/level.h"
+#include "game/probe.h"
 #include "game/state.h"
 #include "video/sprite.h"
 

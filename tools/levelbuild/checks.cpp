@@ -14,6 +14,7 @@
 #include "game/hero.h"
 #include "game/level.h"
 #include "game/pickups.h"
+#include "game/play.h"
 #include "game/shots.h"
 #include "game/state.h"
 
@@ -278,13 +279,8 @@ std::vector<std::string> StartWarnings() {
     if (hero.active == 0) return out;
     std::vector<bool> told(MAX_ENEMIES, false);
     for (int tick = 1; tick <= START_CHECK_TICKS; ++tick) {
-        constexpr uint32_t all = HERO_LEFT | HERO_RIGHT | HERO_UP | HERO_DOWN | HERO_JUMP | HERO_FIRE;
-        hero.controls = (hero.controls & (HERO_CLIMBING | HERO_DEAD)) | (hero.controls & all) << 1;  // nothing held
-        SteerBlocks();
-        UpdateHeroes();
-        UpdateEnemies();
-        MoveBlocks();
-        ++FrameCounter;
+        StepHeroControls(hero, 0);  // nothing held
+        RunPlayingTick(TICK_WORLD);
         const int32_t hit = FindEnemy(static_cast<int32_t>(hero.x), static_cast<int32_t>(hero.y), 8);
         if (hit < 0 || told[static_cast<size_t>(hit)]) continue;
         told[static_cast<size_t>(hit)] = true;

@@ -23,7 +23,6 @@ namespace {
 constexpr int kWorlds = 5;          // block positions tried: 0/4 to 4/4 of the travel
 constexpr int kNearBlock = 8 * CELL_SIZE;  // places this close to a block path try every position
 constexpr int kTimeout = 420;       // ticks: longer than a fall through the whole world
-constexpr uint32_t kAll = HERO_LEFT | HERO_RIGHT | HERO_UP | HERO_DOWN | HERO_JUMP | HERO_FIRE;
 
 struct Path {
     int index;
@@ -76,8 +75,7 @@ private:
         h.controls = p.climbing ? uint32_t{HERO_CLIMBING} : 0u;
     }
     static void Tick(uint32_t now) {
-        Hero& h = Heroes[0];
-        h.controls = (h.controls & (HERO_CLIMBING | HERO_DEAD)) | (h.controls & kAll) << 1 | now;
+        StepHeroControls(Heroes[0], now);
         UpdateHeroes();
         ++FrameCounter;
     }

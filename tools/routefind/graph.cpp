@@ -11,6 +11,7 @@
 #include "game/enemies.h"
 #include "game/level.h"
 #include "game/pickups.h"
+#include "game/probe.h"
 #include "game/state.h"
 
 namespace route {

@@ -180,17 +180,11 @@ bool EnteringIsland() {
 uint32_t Tick(uint8_t keys) {
     for (int k = 0; k < 6; ++k) KeyState[kScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
 
-    // The order of the playing tick, less the camera, banner, particles and backdrop.
-    ReadHeroControls();
-    SteerBlocks();
-    UpdateHeroes();
+    RunPlayingTick(TICK_CONTROLS | TICK_WORLD);
+    // Of the island's course only its clock: the finder ends a try itself when the hero is hit.
+    if (TimeLeft != 0) --TimeLeft;
     const Hero& h = Heroes[0];
     const bool hit = (h.controls & HERO_DEAD) != 0 || h.graceTicks == HERO_PROTECTION_TICKS;
-    UpdateEnemies();
-    UpdateShots();
-    MoveBlocks();
-    if (TimeLeft != 0) --TimeLeft;
-    ++FrameCounter;
     ++ticksPlayed;
     for (int i = shotHigh; i < MAX_SHOTS && Shots[i].life != 0; ++i) shotHigh = i + 1;
     return hit ? TICK_HIT : TICK_OK;

@@ -179,6 +179,7 @@ bool EnteringIsland() {
 
 uint32_t Tick(uint8_t keys) {
     for (int k = 0; k < 6; ++k) KeyState[kScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
+    const BlockProbeIndex blockIndex;  // nothing but the game's updates runs until it goes
 
     // The order of the playing tick, less the camera, banner, particles and backdrop.
     ReadHeroControls();

@@ -145,10 +145,11 @@ struct Open {
     bool operator<(const Open& o) const { return f > o.f || (f == o.f && g < o.g); }
 };
 
-// A search keeps the world of only one expanded state in kKeepEvery: the others are played again
-// from their nearest kept ancestor when needed, which costs far less than the memory of keeping
-// them all (about a kilobyte each).
-constexpr uint8_t kKeepEvery = 4;
+// A search keeps the world of an expanded state only when it has a move waiting in the open list
+// and lies kKeepEvery moves below its nearest kept ancestor; the others are played again from
+// that ancestor when needed, which costs far less than the memory of keeping them all (about a
+// kilobyte each). A state with no move waiting is never needed again.
+constexpr uint8_t kKeepEvery = 2;
 
 struct Expanded {
     int parent;
@@ -275,10 +276,17 @@ struct LegSearch {
                 for (int t = 0; t < m.length; ++t) Tick(t == 0 ? m.first : m.rest);
             }
         };
+        // The world is `current` on entry: the moves allowed there are told first, and the world
+        // is put back only between the moves played.
         const auto grow = [&](int from) {
+            uint32_t allowed = 0;
+            for (uint8_t m = 0; m < M_COUNT; ++m)
+                if (Allowed(static_cast<MacroId>(m), Heroes[0])) allowed |= 1u << m;
+            bool untouched = true;
             for (uint8_t m = 0; m < M_COUNT; ++m) {
-                Restore(current);
-                if (!Allowed(static_cast<MacroId>(m), Heroes[0])) continue;
+                if (((allowed >> m) & 1) == 0) continue;
+                if (!untouched) Restore(current);
+                untouched = false;
                 const int played = Play(m, goal, simulated);
                 if (played < 0) continue;
                 if (played < kMacros[m].length || goal()) {
@@ -307,13 +315,15 @@ struct LegSearch {
             bring(o.parent);
             if (Play(o.macro, goal, simulated) != kMacros[o.macro].length) continue;
             Save(current);
-            Expanded e{o.parent, o.macro, kMacros[o.macro].length,
-                       static_cast<uint8_t>(done[static_cast<size_t>(o.parent)].sinceKept + 1), -1};
-            if (e.sinceKept == kKeepEvery) e.sinceKept = 0, e.kept = store.Add(current);
             const double h = costToGo();
             if (h < nearest) nearest = h, nearestRecord = static_cast<int>(done.size());
-            done.push_back(e);
-            grow(static_cast<int>(done.size()) - 1);
+            done.push_back({o.parent, o.macro, kMacros[o.macro].length,
+                            static_cast<uint8_t>(done[static_cast<size_t>(o.parent)].sinceKept + 1), -1});
+            const size_t record = done.size() - 1, waiting = open.size();
+            grow(static_cast<int>(record));
+            // grow leaves `current` as it was unless it found the goal.
+            if (goalRecord < 0 && open.size() > waiting && done[record].sinceKept >= kKeepEvery)
+                done[record].sinceKept = 0, done[record].kept = store.Add(current);
         }
         const auto wayTo = [&done](int record) {
             std::vector<uint8_t> way;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,85 @@ TEST_F(BlockTest, BlockPutBackByHandIsProbedAgain) {
     FreeBlocks();
     ClearBlocks();
     EXPECT_EQ(BlocksInUse, 0);
+}
+
+// With the index alive the probe finds exactly what the whole scan finds, the carry of the first
+// solid block in table order included: blocks overlapping off the cell grid, hanging over the map's
+// edges, placed 2^20 or 2^31 pixels away (the test reads only bits 4 to 19 of the distance), and a
+// block taken out by hand before the index is made.
+TEST_F(BlockTest, ProbeIndexFindsWhatTheWholeScanFinds) {
+    MapFromText(20, 10, {"#_", "[]", "^#.", "#"});
+    PlaceBlockGroup(5, 0, 20, 10, 2, 2, 2, 2, 1);  // right at 2
+    PlaceBlockGroup(5, 3, 20, 12, 3, 3, 1, 4, 1);  // down at 3
+    PlaceBlockGroup(5, 6, 20, 13, 1, 1, 1, 7, 1);  // up-left at 1
+    for (int row : {0, 3, 6}) SpawnBlock(5, int32_t(row));
+    ASSERT_EQ(ActiveCount(), 3);
+    MapFromText(0, 0, {"."});
+    SteerBlocks();
+    struct Case {
+        int32_t x[3], y[3];
+        uint8_t active[3];
+        int left, top, right, bottom;  // the pixels probed
+    } cases[] = {
+        {{103, 110, 118}, {205, 200, 199}, {1, 1, 1}, 80, 180, 180, 250},
+        {{-20, -7, 5}, {-9, 3, -16}, {1, 1, 1}, 0, 0, 60, 60},
+        {{(1 << 20) + 37, INT32_MIN + 40, 30}, {50 - (1 << 20), 45, INT32_MIN + 60}, {1, 1, 1}, 0, 0, 120, 120},
+        {{2028, 2008, 2030}, {2040, 2030, 2047}, {1, 1, 1}, 1980, 1980, 2048, 2048},
+        {{103, 100, 110}, {205, 205, 210}, {1, 0, 1}, 80, 180, 180, 250},
+    };
+    struct Found {
+        int32_t solid;
+        float carryX, carryY;
+        bool operator==(const Found& o) const { return solid == o.solid && carryX == o.carryX && carryY == o.carryY; }
+    };
+    const auto probeAll = [](const Case& c) {
+        std::vector<Found> found;
+        for (int y = c.top; y < c.bottom; ++y) {
+            for (int x = c.left; x < c.right; ++x) {
+                CarryX = CarryY = 0.0f;
+                const int32_t solid = BlockSolidAt(x, y);
+                found.push_back({solid, CarryX, CarryY});
+            }
+        }
+        for (int32_t far : {-5, 2048, 70000}) {  // outside the map: the whole scan decides
+            CarryX = CarryY = 0.0f;
+            const int32_t solid = BlockSolidAt(far, c.top) + 2 * BlockSolidAt(c.left, far);
+            found.push_back({solid, CarryX, CarryY});
+        }
+        return found;
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        for (int i = 0; i < 3; ++i) {
+            Blocks[i].x = c.x[i];
+            Blocks[i].y = c.y[i];
+            Blocks[i].active = c.active[i];
+        }
+        const std::vector<Found> scanned = probeAll(c);
+        ASSERT_GT(std::count_if(scanned.begin(), scanned.end(), [](const Found& f) { return f.solid == 1; }), 0) << k;
+        const BlockProbeIndex index;
+        const std::vector<Found> indexed = probeAll(c);
+        EXPECT_TRUE(indexed == scanned) << "case " << k;
+    }
+}
+
+// A block that moves or appears while the index lives is found where it is.
+TEST_F(BlockTest, ProbeIndexIsDroppedWhenBlocksMoveOrAppear) {
+    MapFromText(20, 10, {"##"});
+    PlaceBlockGroup(5, 0, 20, 10, 16, 1, 1, 2, 1);  // right at 16: a whole cell a tick
+    PlaceBlockGroup(5, 3, 21, 10, 1, 1, 1, 4, 1);
+    SpawnBlock(5, 0);
+    {
+        const BlockProbeIndex index;
+        EXPECT_EQ(BlockSolidAt(16 * 5 + 4, 4), 1);
+        SteerBlocks();
+        MoveBlocks();
+        EXPECT_EQ(BlockSolidAt(16 * 6 + 4, 4), 1);
+        EXPECT_EQ(BlockSolidAt(16 * 5 + 4, 4), 0);
+    }
+    const BlockProbeIndex index;
+    SpawnBlock(5, 3);
+    EXPECT_EQ(BlockSolidAt(16 * 5 + 4, 16 * 3 + 4), 1);
 }
 
 TEST_F(BlockTest, EndlessTravelWrapsInsteadOfOverflowing) {

@@ -1,6 +1,8 @@
 // Moving blocks: spawning from a marker group, steering, moving, probing and drawing.
 #include "game/blocks.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "game/level.h"
@@ -25,14 +27,67 @@ int32_t WrapSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// The probes' index: for each map column and row, the blocks (bit i for record i) that may cover a
+// pixel in it. It may hold more than those that do: each one found is still tested exactly.
+bool indexed = false;
+uint16_t columnBlocks[MAP_CELLS];
+uint16_t rowBlocks[MAP_CELLS];
+
+// Marks the cells of one axis holding a pixel p of the map that the block's test passes: bits 4 to
+// 19 of p - start below extent, that is (p - start) mod 2^20 below extent * 16.
+void MarkSpan(uint16_t* cells, uint16_t bit, int32_t start, int32_t extent) {
+    if (extent <= 0) return;
+    constexpr int64_t kTurn = int64_t{1} << 20;
+    const int64_t length = std::min<int64_t>(int64_t{extent} * CELL_SIZE, kTurn);
+    const int64_t from = static_cast<uint32_t>(start) & (kTurn - 1);
+    const auto mark = [cells, bit](int64_t lo, int64_t hi) {
+        hi = std::min<int64_t>(hi, WORLD_SIZE);
+        for (int64_t c = lo / CELL_SIZE; c * CELL_SIZE < hi; ++c) cells[c] |= bit;
+    };
+    mark(from, from + length);
+    if (from + length > kTurn) mark(0, from + length - kTurn);
+}
+
+// The test of one block: the pixel in a solid part of it, its motion then added to the carry.
+bool SolidIn(const MovingBlock& b, int32_t px, int32_t py) {
+    if (b.active == 0) return false;
+    const int32_t rx = WrapSub(px, b.x);
+    const int32_t ry = WrapSub(py, b.y);
+    const auto col = static_cast<uint16_t>(rx >> 4);
+    const auto row = static_cast<uint16_t>(ry >> 4);
+    if (col >= b.width || row >= b.height) return false;
+    const uint8_t a = CellAttribute(b.cells[row * b.width + col]);
+    if (!AttributeSolidAt(a, static_cast<uint32_t>(rx & 15), static_cast<uint32_t>(ry & 15))) return false;
+    CarryX += static_cast<float>(b.dx);
+    CarryY += static_cast<float>(b.dy);
+    return true;
+}
+
 }  // namespace
 
+BlockProbeIndex::BlockProbeIndex() {
+    std::memset(columnBlocks, 0, sizeof columnBlocks);
+    std::memset(rowBlocks, 0, sizeof rowBlocks);
+    for (int32_t i = 0; i < BlocksInUse; ++i) {
+        const MovingBlock& b = Blocks[i];
+        if (b.active == 0) continue;
+        const auto bit = static_cast<uint16_t>(1u << i);
+        MarkSpan(columnBlocks, bit, b.x, b.width);
+        MarkSpan(rowBlocks, bit, b.y, b.height);
+    }
+    indexed = true;
+}
+
+BlockProbeIndex::~BlockProbeIndex() { indexed = false; }
+
 void ClearBlocks() {
+    indexed = false;
     for (MovingBlock& b : Blocks) b.active = 0;
     BlocksInUse = 0;
 }
 
 void FreeBlocks() {
+    indexed = false;
     for (MovingBlock& b : Blocks) {
         if (b.active == 0) continue;
         delete[] b.cells;
@@ -50,6 +105,7 @@ void SpawnBlock(int32_t col, int32_t row) {
         }
     }
     if (b == nullptr) return;
+    indexed = false;
     const auto cell = [](int32_t c, int32_t r) {
         return GetCell(static_cast<uint16_t>(c), static_cast<uint16_t>(r));
     };
@@ -110,6 +166,7 @@ void SteerBlocks() {
 }
 
 void MoveBlocks() {
+    indexed = false;
     for (int32_t i = 0; i < BlocksInUse; ++i) {
         MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
@@ -121,20 +178,14 @@ void MoveBlocks() {
 }
 
 int32_t BlockSolidAt(int32_t px, int32_t py) {
-    for (int32_t i = 0; i < BlocksInUse; ++i) {
-        const MovingBlock& b = Blocks[i];
-        if (b.active == 0) continue;
-        const int32_t rx = WrapSub(px, b.x);
-        const int32_t ry = WrapSub(py, b.y);
-        const auto col = static_cast<uint16_t>(rx >> 4);
-        const auto row = static_cast<uint16_t>(ry >> 4);
-        if (col >= b.width || row >= b.height) continue;
-        const uint8_t a = CellAttribute(b.cells[row * b.width + col]);
-        if (!AttributeSolidAt(a, static_cast<uint32_t>(rx & 15), static_cast<uint32_t>(ry & 15))) continue;
-        CarryX += static_cast<float>(b.dx);
-        CarryY += static_cast<float>(b.dy);
-        return 1;
+    if (indexed && static_cast<uint32_t>(px) < WORLD_SIZE && static_cast<uint32_t>(py) < WORLD_SIZE) {
+        // The candidates, lowest record first: the order of the whole scan.
+        for (uint32_t m = columnBlocks[px / CELL_SIZE] & rowBlocks[py / CELL_SIZE]; m != 0; m &= m - 1)
+            if (SolidIn(Blocks[__builtin_ctz(m)], px, py)) return 1;
+        return 0;
     }
+    for (int32_t i = 0; i < BlocksInUse; ++i)
+        if (SolidIn(Blocks[i], px, py)) return 1;
     return 0;
 }
 

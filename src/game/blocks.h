@@ -34,4 +34,17 @@ void MoveBlocks();
 // The probe's second step: 1 when the pixel is in a solid part of an active block, whose motion is
 // then added to CarryX and CarryY.
 int32_t BlockSolidAt(int32_t px, int32_t py);
+
+// While one lives, BlockSolidAt looks only at the blocks an index of map columns and rows says may
+// cover the pixel (then in table order, with the same test, so every result is the same). The
+// index is made from the table when it is made; SpawnBlock, MoveBlocks, ClearBlocks and FreeBlocks
+// drop it, and the probes scan the whole table again. For a run of the game's own updates, as the
+// route finder's tick: a block written by hand while one lives would not be seen where it went.
+class BlockProbeIndex {
+public:
+    BlockProbeIndex();
+    ~BlockProbeIndex();
+    BlockProbeIndex(const BlockProbeIndex&) = delete;
+    BlockProbeIndex& operator=(const BlockProbeIndex&) = delete;
+};
 void DrawBlocks();

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 
 #include "game/blocks.h"
@@ -144,11 +145,82 @@ struct Open {
     bool operator<(const Open& o) const { return f > o.f || (f == o.f && g < o.g); }
 };
 
+// A search keeps the world of an expanded state only when it has a move waiting in the open list
+// and lies kKeepEvery moves below its nearest kept ancestor; the others are played again from
+// that ancestor when needed, which costs far less than the memory of keeping them all (about a
+// kilobyte each). A state with no move waiting is never needed again.
+constexpr uint8_t kKeepEvery = 2;
+
 struct Expanded {
     int parent;
     uint8_t macro;
-    uint8_t ticks;  // of the macro actually played (a goal can cut it short)
-    Snapshot state;
+    uint8_t ticks;      // of the macro actually played (a goal can cut it short)
+    uint8_t sinceKept;  // moves since the nearest ancestor whose world is kept (0: its own)
+    int32_t kept;       // its kept world in the StateStore, or -1
+};
+
+// Kept worlds packed end to end in large chunks: no allocation or header per world.
+class StateStore {
+public:
+    int32_t Add(const Snapshot& s) {
+        const size_t n = s.bytes.size();
+        if (chunks_.empty() || used_ + n > kChunk) {
+            chunks_.emplace_back(new uint8_t[std::max(kChunk, n)]);
+            used_ = 0;
+        }
+        uint8_t* at = chunks_.back().get() + used_;
+        std::memcpy(at, s.bytes.data(), n);
+        used_ += n;
+        at_.push_back(at);
+        return static_cast<int32_t>(at_.size() - 1);
+    }
+    const uint8_t* At(int32_t i) const { return at_[static_cast<size_t>(i)]; }
+
+private:
+    static constexpr size_t kChunk = size_t{4} << 20;
+    std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+    size_t used_ = 0;
+    std::vector<const uint8_t*> at_;
+};
+
+// How often each state key was met: open addressing over a power-of-two table, a count of 0
+// marks a free slot (a key met is counted at once).
+class SeenCounts {
+public:
+    uint8_t& operator[](uint64_t key) {
+        if (2 * (size_ + 1) > keys_.size()) Grow();
+        const size_t mask = keys_.size() - 1;
+        for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
+            if (counts_[i] == 0) {
+                keys_[i] = key;
+                ++size_;
+                return counts_[i];
+            }
+            if (keys_[i] == key) return counts_[i];
+        }
+    }
+
+private:
+    static size_t Slot(uint64_t key, size_t mask) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    void Grow() {
+        std::vector<uint64_t> keys(std::max<size_t>(1024, 2 * keys_.size()));
+        std::vector<uint8_t> counts(keys.size(), 0);
+        const size_t mask = keys.size() - 1;
+        for (size_t j = 0; j < keys_.size(); ++j) {
+            if (counts_[j] == 0) continue;
+            size_t i = Slot(keys_[j], mask);
+            while (counts[i] != 0) i = (i + 1) & mask;
+            keys[i] = keys_[j];
+            counts[i] = counts_[j];
+        }
+        keys_.swap(keys);
+        counts_.swap(counts);
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<uint8_t> counts_;
+    size_t size_ = 0;
 };
 
 // Plays a macro; stops early at the goal. Returns the ticks played, or -1 on a hit.
@@ -180,24 +252,46 @@ struct LegSearch {
     bool Run(std::vector<uint8_t>& keys) {
         std::vector<Expanded> done;
         std::priority_queue<Open> open;
-        std::unordered_map<uint64_t, uint8_t> seen;
+        SeenCounts seen;
+        StateStore store;
         Snapshot start;
         Save(start);
         if (goal()) return true;
-        done.push_back({-1, 0, 0, start});
+        done.push_back({-1, 0, 0, 0, store.Add(start)});
         int goalRecord = -1;
         double nearest = 1e30;
         int nearestRecord = 0;
+        Snapshot current = start;  // the world of the record being grown
+        std::vector<uint8_t> replay;
+        // Puts the world of a record back: its own kept world, or its nearest kept ancestor's
+        // with the moves since played again (each whole: only a goal cuts a move short, and a
+        // goal's world is always kept).
+        const auto bring = [&](int record) {
+            replay.clear();
+            size_t r = static_cast<size_t>(record);
+            for (; done[r].kept < 0; r = static_cast<size_t>(done[r].parent)) replay.push_back(done[r].macro);
+            Restore(store.At(done[r].kept));
+            for (size_t i = replay.size(); i-- > 0;) {
+                const Macro& m = kMacros[replay[i]];
+                for (int t = 0; t < m.length; ++t) Tick(t == 0 ? m.first : m.rest);
+            }
+        };
+        // The world is `current` on entry: the moves allowed there are told first, and the world
+        // is put back only between the moves played.
         const auto grow = [&](int from) {
+            uint32_t allowed = 0;
+            for (uint8_t m = 0; m < M_COUNT; ++m)
+                if (Allowed(static_cast<MacroId>(m), Heroes[0])) allowed |= 1u << m;
+            bool untouched = true;
             for (uint8_t m = 0; m < M_COUNT; ++m) {
-                Restore(done[static_cast<size_t>(from)].state);
-                if (!Allowed(static_cast<MacroId>(m), Heroes[0])) continue;
+                if (((allowed >> m) & 1) == 0) continue;
+                if (!untouched) Restore(current);
+                untouched = false;
                 const int played = Play(m, goal, simulated);
                 if (played < 0) continue;
                 if (played < kMacros[m].length || goal()) {
-                    Expanded e{from, m, static_cast<uint8_t>(played), {}};
-                    Save(e.state);
-                    done.push_back(e);
+                    Save(current);
+                    done.push_back({from, m, static_cast<uint8_t>(played), 0, store.Add(current)});
                     goalRecord = static_cast<int>(done.size()) - 1;
                     return;
                 }
@@ -218,14 +312,18 @@ struct LegSearch {
             const Open o = open.top();
             open.pop();
             ++expansions;
-            Restore(done[static_cast<size_t>(o.parent)].state);
+            bring(o.parent);
             if (Play(o.macro, goal, simulated) != kMacros[o.macro].length) continue;
-            Expanded e{o.parent, o.macro, kMacros[o.macro].length, {}};
-            Save(e.state);
+            Save(current);
             const double h = costToGo();
             if (h < nearest) nearest = h, nearestRecord = static_cast<int>(done.size());
-            done.push_back(std::move(e));
-            grow(static_cast<int>(done.size()) - 1);
+            done.push_back({o.parent, o.macro, kMacros[o.macro].length,
+                            static_cast<uint8_t>(done[static_cast<size_t>(o.parent)].sinceKept + 1), -1});
+            const size_t record = done.size() - 1, waiting = open.size();
+            grow(static_cast<int>(record));
+            // grow leaves `current` as it was unless it found the goal.
+            if (goalRecord < 0 && open.size() > waiting && done[record].sinceKept >= kKeepEvery)
+                done[record].sinceKept = 0, done[record].kept = store.Add(current);
         }
         const auto wayTo = [&done](int record) {
             std::vector<uint8_t> way;
@@ -243,7 +341,7 @@ struct LegSearch {
         }
         const std::vector<uint8_t> way = wayTo(goalRecord);
         keys.insert(keys.end(), way.begin(), way.end());
-        Restore(done[static_cast<size_t>(goalRecord)].state);
+        bring(goalRecord);
         return true;
     }
 };

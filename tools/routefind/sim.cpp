@@ -140,8 +140,9 @@ void Save(Snapshot& s) {
     std::memcpy(p + ShotsAt(), Shots, sizeof(Shot) * static_cast<size_t>(liveShots));
 }
 
-void Restore(const Snapshot& s) {
-    const uint8_t* p = s.bytes.data();
+void Restore(const Snapshot& s) { Restore(s.bytes.data()); }
+
+void Restore(const uint8_t* p) {
     std::memcpy(&Heroes[0], p + HeroAt(), sizeof(Hero));
     std::memcpy(Enemies, p + EnemiesAt(), sizeof(Enemy) * static_cast<size_t>(layout.enemies));
     for (int i = 0; i < layout.gold; ++i) Gold[i].kind = p[GoldAt() + static_cast<size_t>(i)];
@@ -179,6 +180,7 @@ bool EnteringIsland() {
 
 uint32_t Tick(uint8_t keys) {
     for (int k = 0; k < 6; ++k) KeyState[kScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
+    const BlockProbeIndex blockIndex;  // nothing but the game's updates runs until it goes
 
     RunPlayingTick(TICK_CONTROLS | TICK_WORLD);
     // Of the island's course only its clock: the finder ends a try itself when the hero is hit.

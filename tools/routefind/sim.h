@@ -42,6 +42,8 @@ struct Snapshot {
 };
 void Save(Snapshot& s);
 void Restore(const Snapshot& s);
+// The same from the bytes of a snapshot kept elsewhere.
+void Restore(const uint8_t* bytes);
 size_t SnapshotBytes();
 
 // Holds a run's keys on the headless keyboard from the next frame on (jump on left Ctrl and fire

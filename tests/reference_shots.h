@@ -22,8 +22,8 @@ struct Shot {
 
 inline Shot TakeShot() {
     Shot s;
-    s.pixels.assign(headless::FrontPixels(), headless::FrontPixels() + 320 * 200);
-    const uint8_t* p = headless::HardwarePalette();
+    s.pixels.assign(plat::headless::FrontPixels(), plat::headless::FrontPixels() + 320 * 200);
+    const uint8_t* p = plat::headless::HardwarePalette();
     for (int i = 0; i < 256; ++i) s.palette.insert(s.palette.end(), {p[i * 4], p[i * 4 + 1], p[i * 4 + 2]});
     return s;
 }
@@ -50,7 +50,7 @@ inline bool ReadShot(const std::string& path, Shot& s) {
 inline void SavePng(const std::string& path, const Shot& s) {
     std::vector<uint8_t> rgb;
     for (uint8_t i : s.pixels) rgb.insert(rgb.end(), {s.palette[i * 3], s.palette[i * 3 + 1], s.palette[i * 3 + 2]});
-    headless::WritePng(path, 320, 200, rgb);
+    plat::headless::WritePng(path, 320, 200, rgb);
 }
 
 // Compares by the colours shown, so that a changed palette order with the same picture passes.

@@ -57,7 +57,7 @@ std::vector<uint8_t> BenchModule() {
 }
 
 void BM_RefillMusic(benchmark::State& state) {
-    headless::Reset();
+    plat::headless::Reset();
     InitSound();
     SetWaveFormat(2, 16, 11025);
     StartMusic();
@@ -65,11 +65,11 @@ void BM_RefillMusic(benchmark::State& state) {
     LoadModuleBytes(module.data(), module.size());
     StartModule();
     // Half a turn of the stream per refill; the clock's own mixing is not measured.
-    const uint64_t halfTurn = 4096ull * headless::kUnitsPerSecond / 11025 + 1;
+    const uint64_t halfTurn = 4096ull * plat::kClockUnitsPerSecond / 11025 + 1;
     int64_t refills = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        headless::AdvanceTime(halfTurn);
+        plat::headless::AdvanceTime(halfTurn);
         const uint8_t before = MusicStream.halfFlag;
         state.ResumeTiming();
         RefillMusic();

@@ -29,7 +29,7 @@ struct Scene {
     Sprite backdrop{};
     Sprite tiles[8]{};
     Scene() {
-        headless::Reset();
+        plat::headless::Reset();
         StartGraphics();
         CreateSprite(&backdrop, 640, 480, 0);
         LockSprite(&backdrop);
@@ -105,7 +105,7 @@ struct World {
         static int errors;
         errors = 0;
         DataErrorHandler = [](const char*, const char*) { ++errors; };
-        headless::Reset();
+        plat::headless::Reset();
         StartUp();
         LoadBackdrop(BACKDROP_FILE);
         ready = chdir(saved) == 0 && errors == 0;
@@ -147,7 +147,7 @@ struct World {
         plat::PaletteColour palette[256];
         for (int i = 0; i < 256; ++i)
             palette[i] = {WorkingPalette[i].red, WorkingPalette[i].green, WorkingPalette[i].blue, 4};
-        ConvertPage(headless::FrontPixels(), 320, 200, 320, palette, colours.data(), 320);
+        ConvertPage(plat::headless::FrontPixels(), 320, 200, 320, palette, colours.data(), 320);
         benchmark::DoNotOptimize(colours.data());
     }
     void Frame() {

@@ -76,7 +76,7 @@ public:
             std::filesystem::create_directory_symlink(std::string(ZEM_DATA_DIR) + "/" + sub, folder_ + "/" + sub);
         if (!testislands::WriteLevelFile(folder_ + "/lvl1.dat", BusyIsland(), MAP_CELLS * MAP_CELLS)) return;
         if (chdir(folder_.c_str()) != 0) return;
-        headless::Reset();
+        plat::headless::Reset();
         SceneFirstFrame = SceneRunning = false;
         CurrentScene = SCENE_QUIT;
         SceneSwitchPending = true;
@@ -87,7 +87,7 @@ public:
         IslandIndex = 0;
         NextScene = SCENE_PLAY;
         for (int i = 0; i < 10 && !(CurrentScene == SCENE_PLAY && SceneRunning); ++i) RunFrame();
-        headless::SetKey(DIK_RIGHT, true);
+        plat::headless::SetKey(DIK_RIGHT, true);
         for (int i = 0; i < 120; ++i) RunFrame();  // past the fade-in; the banner's letters at rest
         for (int i = 0; i < 10; ++i)
             SpawnShot(CameraX + 20 + 28 * i, CameraY + 40 + 12 * i, i % 2 ? 64 : 192);
@@ -166,8 +166,8 @@ void BM_PlayTickThenPageOut(benchmark::State& state) {
         game.Restore();
         state.ResumeTiming();
         RunFrame();
-        std::memcpy(palette, headless::HardwarePalette(), sizeof palette);
-        plat::ConvertPage(headless::FrontPixels(), 320, 200, 320, palette, window.data(), 320);
+        std::memcpy(palette, plat::headless::HardwarePalette(), sizeof palette);
+        plat::ConvertPage(plat::headless::FrontPixels(), 320, 200, 320, palette, window.data(), 320);
         benchmark::DoNotOptimize(window.data());
     }
 }

@@ -3,10 +3,10 @@
 set(ZEM_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
 set(ZEM_GFX_DIR ${ZEM_DATA_DIR}/gfx)
 
-add_executable(artbuild
-  tools/artbuild/artbuild.cpp tools/artbuild/art.cpp tools/artbuild/draw.cpp
-  tools/artbuild/creatures.cpp tools/artbuild/tiles.cpp tools/artbuild/font.cpp
-  tools/artbuild/backdrop.cpp tools/artbuild/intro.cpp tools/artbuild/icon.cpp)
+# Every source of tools/artbuild but the preview's is the builder's.
+file(GLOB ARTBUILD_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artbuild/*.cpp)
+list(REMOVE_ITEM ARTBUILD_SOURCES ${CMAKE_SOURCE_DIR}/tools/artbuild/preview.cpp)
+add_executable(artbuild ${ARTBUILD_SOURCES})
 # The headless backend's PNG writer makes the desktop icons.
 target_link_libraries(artbuild PRIVATE zem_imageformats zem_platform_headless)
 target_include_directories(artbuild PRIVATE src)
@@ -24,7 +24,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(art_data ALL DEPENDS ${ZEM_GFX_FILES})
 
-add_executable(artpreview tools/artbuild/preview.cpp)
+add_executable(artpreview ${CMAKE_SOURCE_DIR}/tools/artbuild/preview.cpp)
 target_link_libraries(artpreview PRIVATE zem_imageformats zem_platform_headless)
 
 # The art checks read the built files.

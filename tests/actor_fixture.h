@@ -33,7 +33,7 @@
 class ActorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::Reset();
+        plat::headless::Reset();
         InitSound();
         SetWaveFormat(2, 16, 11025);
         // Enough voices that the round-robin index counts every play of a test.

@@ -23,8 +23,8 @@ struct Screen {
 // The picture now on the headless screen.
 inline Screen TakeScreen() {
     Screen s;
-    s.pixels.assign(headless::FrontPixels(), headless::FrontPixels() + 320 * 200);
-    const uint8_t* p = headless::HardwarePalette();
+    s.pixels.assign(plat::headless::FrontPixels(), plat::headless::FrontPixels() + 320 * 200);
+    const uint8_t* p = plat::headless::HardwarePalette();
     for (int i = 0; i < 256; ++i) {
         s.palette[size_t(i) * 3] = p[i * 4];
         s.palette[size_t(i) * 3 + 1] = p[i * 4 + 1];
@@ -54,7 +54,7 @@ inline bool WritePngCopy(const std::string& path, const Screen& s) {
     std::vector<uint8_t> rgb;
     rgb.reserve(s.pixels.size() * 3);
     for (uint8_t i : s.pixels) rgb.insert(rgb.end(), &s.palette[size_t(i) * 3], &s.palette[size_t(i) * 3] + 3);
-    return headless::WritePng(path, 320, 200, rgb);
+    return plat::headless::WritePng(path, 320, 200, rgb);
 }
 
 // A hash of the picture with its colours: equal pictures, equal hashes.

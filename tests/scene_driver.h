@@ -13,7 +13,7 @@ namespace scenes {
 
 // The program as the entry function starts it, on a fresh headless machine, before its first pass.
 inline void StartProgram() {
-    headless::Reset();
+    plat::headless::Reset();
     StartShell();
 }
 
@@ -37,9 +37,9 @@ inline void EnterScene(int32_t scene, int maxPasses = 2000) {
 
 // Holds a key for one frame call, then lets it go for one.
 inline void Tap(uint8_t key) {
-    headless::SetKey(key, true);
+    plat::headless::SetKey(key, true);
     Pass();
-    headless::SetKey(key, false);
+    plat::headless::SetKey(key, false);
     Pass();
 }
 

@@ -99,15 +99,13 @@ TEST_F(DataCheckTest, EachDamagedFileIsNamedAndNoWindowOpens) {
     }
 
     // The program ends before its window, with nothing kept.
-    headless::Reset();
+    plat::headless::Reset();
     testing::internal::CaptureStderr();
     EXPECT_EQ(ZemMain(), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("  mods/nb.mod: "), std::string::npos);
-    EXPECT_EQ(headless::WindowsOpened(), 0u);
+    EXPECT_EQ(plat::headless::WindowsOpened(), 0u);
     Put("gfx/ad.mpl", Bytes(5, 0));  // a good file, not kept: the disk answers
-    DataSource* source = OpenSource("gfx/ad.mpl", "rb");
-    EXPECT_EQ(SourceLength(source), 5);
-    CloseSource(source);
+    EXPECT_EQ(DataReader("gfx/ad.mpl").Length(), 5);
 }
 
 TEST_F(DataCheckTest, FilesThatPassAreKeptForPlay) {
@@ -117,19 +115,14 @@ TEST_F(DataCheckTest, FilesThatPassAreKeptForPlay) {
     Put("gfx/p_8.bmp", Bytes(10, 0));
     Put("sfx/jump.wav", Bytes(10, 0));
     for (const char* name : {"gfx/p_8.bmp", "sfx/jump.wav"}) {
-        DataSource* source = OpenSource(name, "rb");
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(SourceLength(source), static_cast<long>(Built(name).size())) << name;
-        CloseSource(source);
+        DataReader source(name);
+        ASSERT_TRUE(source.IsOpen());
+        EXPECT_EQ(source.Length(), static_cast<long>(Built(name).size())) << name;
     }
     // Once started, only what play reads again stays in memory.
     ForgetStartUpFiles();
-    DataSource* backdropSource = OpenSource("gfx/p_8.bmp", "rb");
-    EXPECT_EQ(SourceLength(backdropSource), static_cast<long>(backdrop.size()));
-    CloseSource(backdropSource);
-    DataSource* effect = OpenSource("sfx/jump.wav", "rb");
-    EXPECT_EQ(SourceLength(effect), 10);
-    CloseSource(effect);
+    EXPECT_EQ(DataReader("gfx/p_8.bmp").Length(), static_cast<long>(backdrop.size()));
+    EXPECT_EQ(DataReader("sfx/jump.wav").Length(), 10);
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ TEST_F(DisplayTest, PresentLeavesThePictureOfTwoFramesBefore) {
     Present();
     FillRect(0, 0, 320, 200, 2);
     Present();
-    EXPECT_EQ(headless::FrontPixels()[0], 2);
+    EXPECT_EQ(plat::headless::FrontPixels()[0], 2);
     EXPECT_EQ(BackPixel(0, 0), 1);
-    EXPECT_EQ(headless::PresentedFrames(), 2u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), 2u);
 }
 
 TEST_F(DisplayTest, TargetStackIgnoresOverflowAndUnderflow) {

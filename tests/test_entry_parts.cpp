@@ -21,17 +21,17 @@ struct Played {
 uint64_t PictureHash() { return refimg::ScreenHash(refimg::TakeScreen()); }
 
 Played Play(bool inParts) {
-    headless::Reset();
+    plat::headless::Reset();
     refshots::ResetOptions();
-    std::vector<headless::KeyEvent> script;
+    std::vector<plat::headless::KeyEvent> script;
     for (const auto& [frame, key] : {std::pair{80u, uint8_t{57}}, {330u, uint8_t{1}}, {340u, uint8_t{1}}}) {
         script.push_back({frame, key, true});  // intro: Space; title: Escape to EXIT, Escape again
         script.push_back({frame + 2, key, false});
     }
-    headless::SetKeyScript(script);
-    headless::SetFrameLimit(2000);
+    plat::headless::SetKeyScript(script);
+    plat::headless::SetFrameLimit(2000);
     Played run;
-    headless::SetFrameHook([&run](uint32_t) { run.frames.push_back(PictureHash()); });
+    plat::headless::SetFrameHook([&run](uint32_t) { run.frames.push_back(PictureHash()); });
     if (!inParts) {
         run.status = ZemMain();
     } else if (ZemStart(plat::WindowOptions{}, run.status)) {
@@ -39,7 +39,7 @@ Played Play(bool inParts) {
         }
         ZemFinish();
     }
-    headless::SetFrameHook(nullptr);
+    plat::headless::SetFrameHook(nullptr);
     return run;
 }
 
@@ -58,11 +58,11 @@ TEST(EntryInParts, StartWithoutDataSaysSoAndOpensNothing) {
     char folder[] = "/tmp/zem_nodata_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     ASSERT_EQ(chdir(folder), 0);
-    headless::Reset();
+    plat::headless::Reset();
     int status = 0;
     EXPECT_FALSE(ZemStart(plat::WindowOptions{}, status));
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(headless::PresentedFrames(), 0u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), 0u);
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
     rmdir(folder);
 }

@@ -89,22 +89,22 @@ TEST_F(FrontEndTest, MenuMovesWithSoundButNotPastItsEnds) {
         EXPECT_EQ(TitleSelection, s.selection);
         EXPECT_EQ(ClimbVoice() != voice, s.sound);
     }
-    headless::SetKey(DIK_UP, true);  // held: one move only
+    plat::headless::SetKey(DIK_UP, true);  // held: one move only
     Pass(20);
-    headless::SetKey(DIK_UP, false);
+    plat::headless::SetKey(DIK_UP, false);
     Pass();
     EXPECT_EQ(TitleSelection, 2);
 }
 
 TEST_F(FrontEndTest, KeyTappedBetweenTwoFramesMovesTheMenu) {
     ToTitle();
-    headless::SetKey(DIK_DOWN, true);
-    headless::SetKey(DIK_DOWN, false);
+    plat::headless::SetKey(DIK_DOWN, true);
+    plat::headless::SetKey(DIK_DOWN, false);
     Pass();
     EXPECT_EQ(TitleSelection, 1);
     Pass();
-    headless::SetKey(DIK_DOWN, true);
-    headless::SetKey(DIK_DOWN, false);
+    plat::headless::SetKey(DIK_DOWN, true);
+    plat::headless::SetKey(DIK_DOWN, false);
     Pass();
     EXPECT_EQ(TitleSelection, 2);
 }
@@ -133,8 +133,8 @@ TEST_F(FrontEndTest, EscapeGoesToExitThenEndsTheProgramAfterTheLeaveCall) {
 
 TEST_F(FrontEndTest, EscapeAndSelectTogetherLeaveForExit) {
     ToTitle();
-    headless::SetKey(DIK_ESCAPE, true);
-    headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetKey(DIK_ESCAPE, true);
+    plat::headless::SetKey(DIK_SPACE, true);
     Pass();
     EXPECT_EQ(TitleSelection, 4);
     EXPECT_TRUE(PaletteFader.FadeRunning);
@@ -142,14 +142,14 @@ TEST_F(FrontEndTest, EscapeAndSelectTogetherLeaveForExit) {
 
 TEST_F(FrontEndTest, KeyHeldIntoTheMenuSelectsOnlyWhenPressedAgain) {
     EnterScene(SCENE_INTRO);
-    headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetKey(DIK_SPACE, true);
     EnterScene(SCENE_TITLE);
     Pass(150);
     EXPECT_EQ(NextScene, SCENE_TITLE);
     EXPECT_FALSE(PaletteFader.FadeRunning);
-    headless::SetKey(DIK_SPACE, false);
+    plat::headless::SetKey(DIK_SPACE, false);
     Pass();
-    headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetKey(DIK_SPACE, true);
     Pass();
     EXPECT_TRUE(PaletteFader.FadeRunning);
 }
@@ -197,7 +197,7 @@ TEST_F(FrontEndTest, OptionRepeatsEverySixFramesAndStopsSilentlyAtLimits) {
     Choose(2, SCENE_OPTIONS);
     Pass(110);
     OptionTable[OPTION_SFX_VOLUME].value = 50;
-    headless::SetKey(DIK_RIGHT, true);
+    plat::headless::SetKey(DIK_RIGHT, true);
     std::vector<int> values;
     for (int i = 0; i < 70; ++i) {
         Pass();
@@ -211,7 +211,7 @@ TEST_F(FrontEndTest, OptionRepeatsEverySixFramesAndStopsSilentlyAtLimits) {
     const int jumpVoice = SfxJump.nextVoice;
     Pass(12);
     EXPECT_EQ(SfxJump.nextVoice, jumpVoice);  // no sound at the limit
-    headless::SetKey(DIK_RIGHT, false);
+    plat::headless::SetKey(DIK_RIGHT, false);
     Pass();
 }
 
@@ -239,7 +239,7 @@ TEST_F(FrontEndTest, FrameRateTakesEffectOnlyAfterLeaving) {
 // The pixels of one text row of the how-to page, right of the label column.
 std::vector<uint8_t> RowPixels(int y) {
     std::vector<uint8_t> row;
-    const uint8_t* px = headless::FrontPixels();
+    const uint8_t* px = plat::headless::FrontPixels();
     for (int r = y; r < y + 16; ++r) row.insert(row.end(), px + r * 320 + 80, px + r * 320 + 320);
     return row;
 }
@@ -247,9 +247,9 @@ std::vector<uint8_t> RowPixels(int y) {
 TEST_F(FrontEndTest, HowToListsControlsAsTheSwapSays) {
     ToTitle();
     Choose(1, SCENE_HOWTO);
-    headless::SetKey(DIK_DOWN, true);
+    plat::headless::SetKey(DIK_DOWN, true);
     Pass(160);  // scroll 160: the CTRL row at y 110, the ALT row at 130
-    headless::SetKey(DIK_DOWN, false);
+    plat::headless::SetKey(DIK_DOWN, false);
     Pass(120);
     ASSERT_EQ(HowToScroll, 160);
     const std::vector<uint8_t> ctrlJump = RowPixels(110), altFire = RowPixels(130);
@@ -263,7 +263,7 @@ TEST_F(FrontEndTest, HowToListsControlsAsTheSwapSays) {
 TEST_F(FrontEndTest, HowToScrollStopsAt200WithTheClimbSoundEveryEighthFrame) {
     ToTitle();
     Choose(1, SCENE_HOWTO);
-    headless::SetKey(DIK_DOWN, true);
+    plat::headless::SetKey(DIK_DOWN, true);
     int sounds = 0;
     for (int i = 0; i < 230; ++i) {
         const int v = ClimbVoice();
@@ -303,18 +303,18 @@ TEST_F(FrontEndTest, EndingScrollsToItsRestAndThenLeavesOnAKey) {
     const int s0 = EndingScroll;
     Pass(10);
     EXPECT_EQ(EndingScroll - s0, 5);  // one pixel every second frame
-    headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetKey(DIK_SPACE, true);
     const int s1 = EndingScroll;
     Pass(10);
     EXPECT_EQ(EndingScroll - s1, 20);  // two a frame while held, without leaving
-    headless::SetKey(DIK_SPACE, false);
+    plat::headless::SetKey(DIK_SPACE, false);
     while (EndingScroll < 540) Pass();
     EXPECT_EQ(EndingScroll, 540);
     Pass(30);
     EXPECT_EQ(HeadingY, -20);
     EXPECT_EQ(EndingScroll, 540);
     // At rest only THE END is on the screen, its top row at y 70, the heading gone above.
-    const uint8_t* px = headless::FrontPixels();
+    const uint8_t* px = plat::headless::FrontPixels();
     int firstInk = -1, lastInk = -1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)

@@ -102,36 +102,36 @@ TEST(PadKeys, OtherEntriesOfTheStateStayAsTheyWere) {
 class PadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::Reset();
+        plat::headless::Reset();
         StartInput();
     }
     void TearDown() override {
         ShutdownInput();
-        headless::Reset();
+        plat::headless::Reset();
     }
 };
 
 TEST_F(PadInputTest, PadsAddToTheKeyboardAndLetGoWhenUnplugged) {
-    headless::SetKey(DIK_SPACE, true);
-    headless::SetPad(0, Buttons(PadBit(plat::PAD_RIGHT)));
-    headless::SetPad(2, Stick(0, -32768));
+    plat::headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetPad(0, Buttons(PadBit(plat::PAD_RIGHT)));
+    plat::headless::SetPad(2, Stick(0, -32768));
     PollKeyboard();
     EXPECT_NE(KeyState[DIK_SPACE], 0);
     EXPECT_NE(KeyState[DIK_RIGHT], 0);
     EXPECT_NE(KeyState[DIK_UP], 0);
     // Pulled out mid-press: its keys go up, the other pad and the keyboard carry on.
-    headless::UnplugPad(0);
+    plat::headless::UnplugPad(0);
     PollKeyboard();
     EXPECT_EQ(KeyState[DIK_RIGHT], 0);
     EXPECT_NE(KeyState[DIK_UP], 0);
     EXPECT_NE(KeyState[DIK_SPACE], 0);
     // Both pads on one key: it goes up only when both let go.
-    headless::SetPad(0, Buttons(PadBit(plat::PAD_BACK)));
-    headless::SetPad(2, Buttons(PadBit(plat::PAD_BACK)));
-    headless::SetPad(0, PadState{});
+    plat::headless::SetPad(0, Buttons(PadBit(plat::PAD_BACK)));
+    plat::headless::SetPad(2, Buttons(PadBit(plat::PAD_BACK)));
+    plat::headless::SetPad(0, PadState{});
     PollKeyboard();
     EXPECT_NE(KeyState[DIK_ESCAPE], 0);
-    headless::SetPad(2, PadState{});
+    plat::headless::SetPad(2, PadState{});
     PollKeyboard();
     EXPECT_EQ(KeyState[DIK_ESCAPE], 0);
 }
@@ -147,16 +147,16 @@ protected:
         scenes::StopProgram();
         InvertCtrlAlt = 0;
         OptionTable[OPTION_INVERT_CTRL_ALT].value = 0;
-        headless::Reset();
+        plat::headless::Reset();
     }
     // Pressed and let go between two frames, the shortest press there is; then a frame without.
     static void Tap(plat::PadButton b) {
-        headless::SetPad(1, Buttons(PadBit(b)));
-        headless::SetPad(1, PadState{});
+        plat::headless::SetPad(1, Buttons(PadBit(b)));
+        plat::headless::SetPad(1, PadState{});
         scenes::Pass(2);
     }
     static void Hold(plat::PadButton b, bool down) {
-        headless::SetPad(1, Buttons(down ? PadBit(b) : 0));
+        plat::headless::SetPad(1, Buttons(down ? PadBit(b) : 0));
         scenes::Pass();
     }
     // Title to the first island's first frame call.
@@ -221,11 +221,11 @@ TEST_F(PadOnlyGame, StickMovesTheMenuOncePerLean) {
     scenes::EnterScene(SCENE_INTRO);
     Tap(plat::PAD_SOUTH);
     scenes::EnterScene(SCENE_TITLE);
-    headless::SetPad(0, Stick(0, 30000));
+    plat::headless::SetPad(0, Stick(0, 30000));
     scenes::Pass(20);
-    headless::SetPad(0, Stick(0, 2000));  // back near the middle
+    plat::headless::SetPad(0, Stick(0, 2000));  // back near the middle
     scenes::Pass();
-    headless::SetPad(0, Stick(0, 30000));
+    plat::headless::SetPad(0, Stick(0, 30000));
     scenes::Pass();
     EXPECT_EQ(TitleSelection, 2);
 }

@@ -18,30 +18,24 @@ using ImageFilesTest = ImageTest;
 
 TEST(DataSourceTest, MemoryBlockReadsOnlyWhatIsThere) {
     const uint8_t data[5] = {1, 2, 3, 4, 5};
-    MemoryBlock block;
-    block.data = data;
-    block.size = 5;
-    DataSource* src = OpenSource(&block, "rb");
-    ASSERT_NE(src, nullptr);
-    EXPECT_EQ(src->kind, 0);
+    DataReader src(DataSource(data, sizeof data));
+    ASSERT_TRUE(src.IsOpen());
+    EXPECT_STREQ(src.Name(), "(memory)");
+    EXPECT_EQ(src.Length(), 5);
     uint8_t buf[8];
     std::memset(buf, 0xEE, sizeof buf);
-    EXPECT_EQ(ReadSource(buf, 2, 1, src), 1u);
+    EXPECT_EQ(src.Read(buf, 2, 1), 1u);
     EXPECT_EQ(buf[1], 2);
     // Two items of 2 wanted, 3 bytes left: one whole item, and the partial one is still copied.
-    EXPECT_EQ(ReadSource(buf, 2, 2, src), 1u);
+    EXPECT_EQ(src.Read(buf, 2, 2), 1u);
     EXPECT_EQ(buf[2], 5);
     EXPECT_EQ(buf[3], 0xEE);  // nothing beyond the block's end
-    EXPECT_EQ(ReadSource(buf, 1, 4, src), 0u);
-    CloseSource(src);
+    EXPECT_EQ(src.Read(buf, 1, 4), 0u);
 }
 
 TEST(DataSourceTest, MemorySeeks) {
     const uint8_t data[4] = {10, 11, 12, 13};
-    MemoryBlock block;
-    block.data = data;
-    block.size = 4;
-    DataSource* src = OpenSource(&block, "rb");
+    DataReader src(DataSource(data, sizeof data));
     uint8_t b = 0;
     struct Step {
         long offset;
@@ -56,8 +50,8 @@ TEST(DataSourceTest, MemorySeeks) {
         {100, SEEK_SET, 0, -1},                          // past the end: reads find nothing
     };
     for (const Step& s : steps) {
-        EXPECT_EQ(SeekSource(src, s.offset, s.whence), s.result) << s.offset;
-        const size_t got = ReadSource(&b, 1, 1, src);
+        EXPECT_EQ(src.Seek(s.offset, s.whence), s.result) << s.offset;
+        const size_t got = src.Read(&b, 1, 1);
         if (s.expected < 0) {
             EXPECT_EQ(got, 0u);
         } else {
@@ -65,20 +59,28 @@ TEST(DataSourceTest, MemorySeeks) {
             EXPECT_EQ(b, s.expected) << s.offset << " " << s.whence;
         }
     }
-    CloseSource(src);
+    EXPECT_EQ(src.Position(), 100);
 }
 
-TEST_F(ImageFilesTest, FileSourceReadsAndMissingFileGivesNull) {
+TEST_F(ImageFilesTest, FileSourceReadsAndAMissingFileDoesNotOpen) {
     const std::string path = Write("f.bin", {7, 8, 9});
-    DataSource* src = OpenSource(path.c_str(), "rb");
-    ASSERT_NE(src, nullptr);
-    EXPECT_NE(src->kind, 0);
-    EXPECT_EQ(SourceLength(src), 3);
-    uint8_t buf[4] = {};
-    EXPECT_EQ(ReadSource(buf, 1, 4, src), 3u);
-    EXPECT_EQ(buf[2], 9);
-    CloseSource(src);
-    EXPECT_EQ(OpenSource((Dir() / "missing.bin").string().c_str(), "rb"), nullptr);
+    {
+        DataReader src(path.c_str());
+        ASSERT_TRUE(src.IsOpen());
+        EXPECT_EQ(src.Name(), path);
+        EXPECT_EQ(src.Length(), 3);
+        uint8_t buf[4] = {};
+        EXPECT_EQ(src.Read(buf, 1, 4), 3u);
+        EXPECT_EQ(buf[2], 9);
+        EXPECT_EQ(src.Position(), 3);
+    }
+    const std::string missing = (Dir() / "missing.bin").string();
+    DataReader gone(missing.c_str());
+    EXPECT_FALSE(gone.IsOpen());
+    EXPECT_EQ(gone.Name(), missing);
+    uint8_t b = 0;
+    EXPECT_EQ(gone.Read(&b, 1, 1), 0u);
+    EXPECT_EQ(gone.Length(), -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,10 +105,7 @@ TEST_F(ImageFilesTest, PaletteColoursFollowTheHeaderText) {
     const Bytes file = PaletteWithText("MPL", true);
     EXPECT_EQ(file[6], 0);
     EXPECT_EQ(file[8], 255);
-    MemoryBlock block;
-    block.data = file.data();
-    block.size = static_cast<uint32_t>(file.size());
-    LoadPaletteFile(reinterpret_cast<const char*>(&block));
+    LoadPaletteFile(DataSource(file.data(), file.size()));
     EXPECT_TRUE(Errors().empty()) << LastProblem();
     for (int i : {0, 1, 128, 255}) {
         EXPECT_EQ(WorkingPalette[i].red, 255 - i);
@@ -128,16 +127,14 @@ TEST_F(ImageFilesTest, AFileOfAnotherKindIsNoPaletteOrSheet) {
         PaletteWithText("Zem\x01", true),               // a control byte in the text
     };
     for (const Bytes& file : cases) {
-        MemoryBlock block;
-        block.data = file.data();
-        block.size = static_cast<uint32_t>(file.size());
+        const DataSource block(file.data(), file.size());
         WorkingPalette[1] = {1, 2, 3, 4};
         Errors().clear();
-        LoadPaletteFile(reinterpret_cast<const char*>(&block));
+        LoadPaletteFile(block);
         EXPECT_EQ(LastProblem(), "is not a palette file (no header text)");
         EXPECT_EQ(WorkingPalette[1].red, 1);  // left as it was
         Errors().clear();
-        EXPECT_EQ(LoadSpriteSheet(reinterpret_cast<const char*>(&block), 7), SheetSpriteCount);
+        EXPECT_EQ(LoadSpriteSheet(block, 7), SheetSpriteCount);
         EXPECT_EQ(LastProblem(), "is not a sprite sheet (no header text)");
     }
 }
@@ -145,10 +142,7 @@ TEST_F(ImageFilesTest, AFileOfAnotherKindIsNoPaletteOrSheet) {
 TEST_F(ImageFilesTest, BytesPastThePaletteOrTheLastSpriteAreDamage) {
     Bytes palette = PaletteWithText("MPL", true);
     palette.push_back(0);
-    MemoryBlock block;
-    block.data = palette.data();
-    block.size = static_cast<uint32_t>(palette.size());
-    LoadPaletteFile(reinterpret_cast<const char*>(&block));
+    LoadPaletteFile(DataSource(palette.data(), palette.size()));
     EXPECT_EQ(LastProblem(), "has 1 bytes after its 256 colours");
 
     // A sheet whose count lost a sprite: the sprite's bytes are left over.
@@ -156,11 +150,9 @@ TEST_F(ImageFilesTest, BytesPastThePaletteOrTheLastSpriteAreDamage) {
     Bytes sheet = EncodeSpriteSheet({a, a}, "s");
     const size_t countAt = imagecodec::DataOffset(sheet.data(), sheet.size());
     sheet[countAt] = 1;
-    block.data = sheet.data();
-    block.size = static_cast<uint32_t>(sheet.size());
     Errors().clear();
     const uint16_t before = SheetSpriteCount;
-    LoadSpriteSheet(reinterpret_cast<const char*>(&block), 7);
+    LoadSpriteSheet(DataSource(sheet.data(), sheet.size()), 7);
     EXPECT_EQ(SheetSpriteCount, before + 1);
     EXPECT_EQ(LastProblem().rfind("has ", 0), 0u) << LastProblem();
     EXPECT_NE(LastProblem().find("bytes after its 1 sprites"), std::string::npos) << LastProblem();

@@ -39,7 +39,7 @@ struct PlayPages {
         ++frames;
         replayed = replayed || Replaying();
         if (lastCoinFrame == 0 && GoldTotal > 0 && GoldCollected == GoldTotal) lastCoinFrame = frames;
-        if (chosen.count(frames)) pages[frames].assign(headless::FrontPixels(), headless::FrontPixels() + 320 * 200);
+        if (chosen.count(frames)) pages[frames].assign(plat::headless::FrontPixels(), plat::headless::FrontPixels() + 320 * 200);
     }
 };
 
@@ -49,7 +49,7 @@ struct Taps {
     void Tap(uint8_t key) { pending.insert(pending.end(), {{key, true}, {key, true}, {key, false}, {key, false}}); }
     bool Step() {
         if (pending.empty()) return false;
-        headless::SetKey(pending.front().first, pending.front().second);
+        plat::headless::SetKey(pending.front().first, pending.front().second);
         pending.erase(pending.begin());
         return true;
     }
@@ -84,14 +84,14 @@ protected:
     // from a state of its own), starts a game and plays island 1 by its winning run; the program
     // is closed as island 1 is left.
     void RecordIslandOne() {
-        headless::Reset();
+        plat::headless::Reset();
         recorded.chosen = chosenFrames;
         Taps taps;
         int32_t scene = -1;
         uint32_t sceneFrames = 0;
         size_t tick = 0;
         bool feeding = false, closed = false, creditsSeen = false;
-        headless::SetFrameHook([&](uint32_t) {
+        plat::headless::SetFrameHook([&](uint32_t) {
             recorded.Frame();
             if (CurrentScene != scene) {
                 scene = CurrentScene;
@@ -122,9 +122,9 @@ protected:
             if (scene == SCENE_CREDITS) creditsSeen = true;
             if (scene == SCENE_CREDITS && sceneFrames == 150) taps.Tap(DIK_ESCAPE);
         });
-        headless::SetFrameLimit(20000);
+        plat::headless::SetFrameLimit(20000);
         EXPECT_EQ(ZemMain(), 0);
-        headless::SetFrameHook(nullptr);
+        plat::headless::SetFrameHook(nullptr);
         ASSERT_TRUE(closed) << "island 1 was not completed";
     }
 
@@ -147,15 +147,15 @@ TEST_F(IslandReplay, TheBestRunIsKeptAndReplaysToTheSamePagesAndTime) {
     // As `zemsloot --replay` starts it: straight into the island, the end after it.
     keeptest::ResetKeep();
     KeepingOn = true;
-    headless::Reset();
+    plat::headless::Reset();
     ASSERT_EQ(ArmReplay(BestRunText(), SCENE_QUIT), "");
     PlayPages replayed;
     replayed.chosen = chosenFrames;
-    headless::SetFrameHook([&](uint32_t) { replayed.Frame(); });
-    headless::SetFrameLimit(20000);
+    plat::headless::SetFrameHook([&](uint32_t) { replayed.Frame(); });
+    plat::headless::SetFrameLimit(20000);
     EXPECT_EQ(ZemMain(), 0);
-    headless::SetFrameHook(nullptr);
-    EXPECT_LT(headless::PresentedFrames(), 20000u) << "the replay did not end the program";
+    plat::headless::SetFrameHook(nullptr);
+    EXPECT_LT(plat::headless::PresentedFrames(), 20000u) << "the replay did not end the program";
     EXPECT_TRUE(replayed.replayed);
     EXPECT_EQ(replayed.frames, recorded.frames);
     EXPECT_EQ(replayed.lastCoinFrame, recorded.lastCoinFrame);
@@ -172,14 +172,14 @@ TEST_F(IslandReplay, TheExtrasScreenPlaysTheBestRunAndEscapeComesBack) {
     // Title, OPTIONS, the last row (EXTRAS), ISLAND 1: its best run; Escape stops it half-way.
     keeptest::ResetKeep();
     KeepingOn = true;
-    headless::Reset();
+    plat::headless::Reset();
     Taps taps;
     PlayPages replayed;
     replayed.chosen = {1, static_cast<uint32_t>(winning.keys.size() / 4)};
     int32_t scene = -1;
     uint32_t sceneFrames = 0;
     int extrasVisits = 0;
-    headless::SetFrameHook([&](uint32_t) {
+    plat::headless::SetFrameHook([&](uint32_t) {
         replayed.Frame();
         if (CurrentScene != scene) {
             scene = CurrentScene;
@@ -217,10 +217,10 @@ TEST_F(IslandReplay, TheExtrasScreenPlaysTheBestRunAndEscapeComesBack) {
         }
         if (scene == SCENE_PLAY && sceneFrames == winning.keys.size() / 4 + 100) taps.Tap(DIK_ESCAPE);
     });
-    headless::SetFrameLimit(20000);
+    plat::headless::SetFrameLimit(20000);
     EXPECT_EQ(ZemMain(), 0);
-    headless::SetFrameHook(nullptr);
-    EXPECT_LT(headless::PresentedFrames(), 20000u) << "ended by the frame limit, not by EXIT";
+    plat::headless::SetFrameHook(nullptr);
+    EXPECT_LT(plat::headless::PresentedFrames(), 20000u) << "ended by the frame limit, not by EXIT";
     EXPECT_EQ(extrasVisits, 2);
     EXPECT_TRUE(replayed.replayed);
     EXPECT_TRUE(LastReplay.stopped);
@@ -269,11 +269,11 @@ TEST(StartIsland, StartGameBeginsOnTheChosenIslandWithThreeLives) {
         IslandsReached = 4;
         StartIslandChoice = chosen;
         LivesLeft = 7;
-        headless::Reset();
+        plat::headless::Reset();
         Taps taps;
         int32_t scene = -1, island = -1, lives = -1;
         uint32_t sceneFrames = 0;
-        headless::SetFrameHook([&](uint32_t) {
+        plat::headless::SetFrameHook([&](uint32_t) {
             if (CurrentScene != scene) {
                 scene = CurrentScene;
                 sceneFrames = 0;
@@ -288,9 +288,9 @@ TEST(StartIsland, StartGameBeginsOnTheChosenIslandWithThreeLives) {
             if (scene == SCENE_INTRO && sceneFrames == 80) taps.Tap(DIK_SPACE);
             if (scene == SCENE_TITLE && sceneFrames == 110) taps.Tap(DIK_RETURN);
         });
-        headless::SetFrameLimit(3000);
+        plat::headless::SetFrameLimit(3000);
         EXPECT_EQ(ZemMain(), 0);
-        headless::SetFrameHook(nullptr);
+        plat::headless::SetFrameHook(nullptr);
         EXPECT_EQ(island, chosen - 1) << "chosen " << chosen;
         EXPECT_EQ(lives, 3);
     }

@@ -223,8 +223,8 @@ TEST_F(KeptFiles, WithoutXdgFoldersTheHomeFolderIsUsed) {
 // The whole program: SFX VOL turned down on the options screen, and the window closed there.
 TEST_F(KeptFiles, AWindowClosedOnTheOptionsScreenKeepsItsChange) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-    headless::Reset();
-    std::vector<headless::KeyEvent> script;
+    plat::headless::Reset();
+    std::vector<plat::headless::KeyEvent> script;
     auto tap = [&](uint32_t frame, uint8_t key) {
         script.push_back({frame, key, true});
         script.push_back({frame + 2, key, false});
@@ -234,8 +234,8 @@ TEST_F(KeptFiles, AWindowClosedOnTheOptionsScreenKeepsItsChange) {
     tap(334, 208);
     tap(340, 28);
     tap(560, 203);  // SFX VOL 100 -> 95
-    headless::SetKeyScript(script);
-    headless::SetFrameLimit(600);  // closes the window on the options screen
+    plat::headless::SetKeyScript(script);
+    plat::headless::SetFrameLimit(600);  // closes the window on the options screen
     EXPECT_EQ(ZemMain(), 0);
     EXPECT_EQ(CurrentScene, SCENE_OPTIONS);
     EXPECT_NE(ReadAll(SettingsPath()).find("\nsfx_volume = 95\n"), std::string::npos);
@@ -257,8 +257,8 @@ TEST_F(KeptFiles, AWindowClosedDuringAReplayKeepsThePlayersOwnChoices) {
     ASSERT_EQ(ArmReplay(FormatIslandRun(run), SCENE_QUIT), "");
     ModernParts = MODERN_CAMERA;  // the player's: chosen, with MODERN PLAY off
     WriteAll(SettingsPath(), SettingsText());
-    headless::Reset();
-    headless::SetFrameLimit(200);
+    plat::headless::Reset();
+    plat::headless::SetFrameLimit(200);
     EXPECT_EQ(ZemMain(), 0);
     ASSERT_TRUE(Replaying());
     EXPECT_TRUE(ModernOn(MODERN_FEEL));

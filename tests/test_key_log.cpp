@@ -16,22 +16,22 @@ namespace {
 
 uint64_t PictureHash() { return refimg::ScreenHash(refimg::TakeScreen()); }
 
-bool Logged(const std::vector<headless::KeyEvent>& log, uint32_t frame, uint8_t key, bool down) {
-    for (const headless::KeyEvent& e : log)
+bool Logged(const std::vector<plat::headless::KeyEvent>& log, uint32_t frame, uint8_t key, bool down) {
+    for (const plat::headless::KeyEvent& e : log)
         if (e.frame == frame && e.key == key && e.down == down) return true;
     return false;
 }
 
 TEST(KeyLog, KeepsChangesOnlyStampedWithThePresentedFrames) {
-    headless::Reset();
-    std::vector<headless::KeyEvent> log;
-    headless::SetKeyLog(&log);
-    headless::SetKey(DIK_DOWN, true);
-    headless::SetKey(DIK_DOWN, true);  // already down: no change
-    headless::SetKey(DIK_UP, false);   // already up: no change
-    headless::SetKeyScript({{0, DIK_SPACE, true}, {3, DIK_SPACE, false}});
-    headless::SetKeyLog(nullptr);
-    headless::SetKey(DIK_DOWN, false);  // after the log stopped
+    plat::headless::Reset();
+    std::vector<plat::headless::KeyEvent> log;
+    plat::headless::SetKeyLog(&log);
+    plat::headless::SetKey(DIK_DOWN, true);
+    plat::headless::SetKey(DIK_DOWN, true);  // already down: no change
+    plat::headless::SetKey(DIK_UP, false);   // already up: no change
+    plat::headless::SetKeyScript({{0, DIK_SPACE, true}, {3, DIK_SPACE, false}});
+    plat::headless::SetKeyLog(nullptr);
+    plat::headless::SetKey(DIK_DOWN, false);  // after the log stopped
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(Logged(log, 0, DIK_DOWN, true));
     EXPECT_TRUE(Logged(log, 0, DIK_SPACE, true));
@@ -42,29 +42,29 @@ TEST(KeyLog, KeepsChangesOnlyStampedWithThePresentedFrames) {
 TEST(KeyLog, ReplayedAsAScriptPlaysTheSameFrames) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
     // With a log to fill, the hook plays; without, the script alone.
-    auto play = [](const std::vector<headless::KeyEvent>& script, std::vector<headless::KeyEvent>* log) {
+    auto play = [](const std::vector<plat::headless::KeyEvent>& script, std::vector<plat::headless::KeyEvent>* log) {
         const bool hooked = log != nullptr;
-        headless::Reset();
+        plat::headless::Reset();
         refshots::ResetOptions();
-        headless::SetKeyLog(log);
-        headless::SetKeyScript(script);
-        headless::SetFrameLimit(500);
+        plat::headless::SetKeyLog(log);
+        plat::headless::SetKeyScript(script);
+        plat::headless::SetFrameLimit(500);
         std::vector<uint64_t> frames;
-        headless::SetFrameHook([&](uint32_t frame) {
+        plat::headless::SetFrameHook([&](uint32_t frame) {
             if (hooked && frame == 200) {
-                headless::SetKey(DIK_DOWN, true);
-                headless::SetKey(DIK_DOWN, false);
+                plat::headless::SetKey(DIK_DOWN, true);
+                plat::headless::SetKey(DIK_DOWN, false);
             }
-            if (hooked && (frame == 230 || frame == 232)) headless::SetKey(DIK_RETURN, frame == 230);  // HOW TO PLAY
-            if (hooked && (frame == 380 || frame == 420)) headless::SetKey(DIK_DOWN, frame == 380);  // scrolls
+            if (hooked && (frame == 230 || frame == 232)) plat::headless::SetKey(DIK_RETURN, frame == 230);  // HOW TO PLAY
+            if (hooked && (frame == 380 || frame == 420)) plat::headless::SetKey(DIK_DOWN, frame == 380);  // scrolls
             frames.push_back(PictureHash());
         });
         EXPECT_EQ(ZemMain(), 0);
-        headless::SetFrameHook(nullptr);
-        headless::SetKeyLog(nullptr);
+        plat::headless::SetFrameHook(nullptr);
+        plat::headless::SetKeyLog(nullptr);
         return frames;
     };
-    std::vector<headless::KeyEvent> log;
+    std::vector<plat::headless::KeyEvent> log;
     const std::vector<uint64_t> hooked = play({{40, DIK_SPACE, true}, {42, DIK_SPACE, false}}, &log);
     EXPECT_TRUE(Logged(log, 40, DIK_SPACE, true));
     EXPECT_TRUE(Logged(log, 200, DIK_DOWN, true));

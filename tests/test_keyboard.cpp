@@ -11,7 +11,7 @@ namespace {
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::Reset();
+        plat::headless::Reset();
         InitInput();
         InitKeyboard();
     }
@@ -19,11 +19,11 @@ protected:
 };
 
 TEST_F(KeyboardTest, PollReadsHeldKeysByScanCode) {
-    headless::SetKey(DIK_RCONTROL, true);
+    plat::headless::SetKey(DIK_RCONTROL, true);
     PollKeyboard();
     EXPECT_NE(KeyState[DIK_RCONTROL], 0);
     EXPECT_EQ(KeyState[DIK_LCONTROL], 0);
-    headless::SetKey(DIK_RCONTROL, false);
+    plat::headless::SetKey(DIK_RCONTROL, false);
     PollKeyboard();
     EXPECT_EQ(KeyState[DIK_RCONTROL], 0);
 }
@@ -43,7 +43,7 @@ TEST_F(KeyboardTest, KeyPressedSinceTheLastReadReadsHeldOnce) {
         {{}, false},
     };
     for (size_t i = 0; i < sizeof reads / sizeof reads[0]; ++i) {
-        for (bool down : reads[i].changes) headless::SetKey(DIK_SPACE, down);
+        for (bool down : reads[i].changes) plat::headless::SetKey(DIK_SPACE, down);
         PollKeyboard();
         EXPECT_EQ(KeyState[DIK_SPACE] != 0, reads[i].held) << "read " << i;
         EXPECT_EQ(KeyState[DIK_RETURN], 0);
@@ -52,7 +52,7 @@ TEST_F(KeyboardTest, KeyPressedSinceTheLastReadReadsHeldOnce) {
 
 TEST_F(KeyboardTest, WithoutKeyboardEveryKeyReadsUp) {
     ShutdownInput();
-    headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetKey(DIK_SPACE, true);
     PollKeyboard();
     EXPECT_EQ(KeyState[DIK_SPACE], 0);
 }
@@ -67,7 +67,7 @@ TEST_F(KeyboardTest, KeyHeldOnEntryIsAPressOnlyAfterRelease) {
         bool pressed;
     } frames[] = {{true, false}, {true, false}, {false, false}, {true, true}, {true, false}, {false, false}, {true, true}};
     for (const auto& f : frames) {
-        headless::SetKey(DIK_SPACE, f.held);
+        plat::headless::SetKey(DIK_SPACE, f.held);
         PollKeyboard();
         ButtonHistory::Step(word, kSelect, {DIK_SPACE, DIK_RETURN});
         EXPECT_EQ(ButtonHistory::Pressed(word, kSelect), f.pressed);
@@ -78,8 +78,8 @@ TEST_F(KeyboardTest, KeyHeldOnEntryIsAPressOnlyAfterRelease) {
 TEST_F(KeyboardTest, ButtonsInOneWordKeepTheirOwnBits) {
     uint32_t word = 1;  // bit 0 is some scene flag
     ButtonHistory::MarkHeld(word, 1);
-    headless::SetKey(DIK_UP, false);
-    headless::SetKey(DIK_DOWN, true);
+    plat::headless::SetKey(DIK_UP, false);
+    plat::headless::SetKey(DIK_DOWN, true);
     PollKeyboard();
     ButtonHistory::Step(word, 1, {DIK_UP});
     ButtonHistory::Step(word, 3, {DIK_DOWN});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mod_builder.h"
+#include "platform/dataerror.h"
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST_F(ModLoaderTest, FileIsFollowedByAZeroMargin) {
 struct BadFileCase {
     const char* name;
     int bytes;  // -1: no file at all
+    const char* problem;
+};
+
+// The data-file errors reported while it lives, instead of the program's end.
+struct ReportedErrors {
+    ReportedErrors() {
+        Reports().clear();
+        DataErrorHandler = [](const char* path, const char* problem) {
+            Reports().push_back(std::string(path) + ": " + problem);
+        };
+    }
+    ~ReportedErrors() { DataErrorHandler = saved; }
+    static std::vector<std::string>& Reports() {
+        static std::vector<std::string> reports;
+        return reports;
+    }
+    DataErrorHandlerFn saved = DataErrorHandler;
 };
 
 class ModBadFileTest : public ModPlayerTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -125,7 +143,12 @@ TEST_P(ModBadFileTest, KeepsThePreviousTuneWhichStartsAgain) {
     const std::string path = TempPath(GetParam().name);
     std::remove(path.c_str());
     if (GetParam().bytes >= 0) WriteFile(path, std::vector<uint8_t>(GetParam().bytes, 0x41));
-    LoadModule(path.c_str());
+    {
+        ReportedErrors errors;
+        LoadModule(path.c_str());
+        EXPECT_EQ(ReportedErrors::Reports(),
+                  std::vector<std::string>{path + ": " + GetParam().problem});
+    }
     EXPECT_EQ(PlayMode, 0);
     EXPECT_EQ(BlockDone, 0);
     // Stopped: the channel sounds on, but no row is played.
@@ -148,8 +171,9 @@ TEST_P(ModBadFileTest, KeepsThePreviousTuneWhichStartsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ModBadFileTest,
-                         ::testing::Values(BadFileCase{"fifteen.mod", 15}, BadFileCase{"empty.mod", 0},
-                                           BadFileCase{"missing.mod", -1}));
+                         ::testing::Values(BadFileCase{"fifteen.mod", 15, "is not a module (too short)"},
+                                           BadFileCase{"empty.mod", 0, "is not a module (too short)"},
+                                           BadFileCase{"missing.mod", -1, "cannot be opened"}));
 
 TEST_F(ModLoaderTest, SixteenBytesIsLoadedAndPlaysSilently) {
     const std::vector<uint8_t> tiny(16, 0);

@@ -5,7 +5,7 @@ namespace {
 
 using PaletteTest = VideoTest;
 
-const uint8_t* Shown(int i) { return headless::HardwarePalette() + i * 4; }
+const uint8_t* Shown(int i) { return plat::headless::HardwarePalette() + i * 4; }
 
 struct ApplyCase {
     float brightness, level;

@@ -176,24 +176,24 @@ TEST_F(PlayTest, TimeOutWithoutASpareLifeReturnsToTheTitleWithItsTune) {
 
 TEST_F(PlayTest, PauseFreezesTheWorldAndKeepsTheFade) {
     WriteIsland(1, FlatIsland(".....................o"));
-    headless::SetKey(DIK_P, true);  // held from before the island: not a press
+    plat::headless::SetKey(DIK_P, true);  // held from before the island: not a press
     StartGame();
     Pass(30);
     EXPECT_EQ(PlayState, PLAY_RUNNING);
-    headless::SetKey(DIK_P, false);
+    plat::headless::SetKey(DIK_P, false);
     Pass();
     const float partial = PaletteFader.FadeLevel[0];
     ASSERT_GT(partial, 0.2f);
     ASSERT_LT(partial, 0.5f);  // still fading in
     const int32_t frame = FrameCounter;
-    const std::vector<uint8_t> shown(headless::FrontPixels(), headless::FrontPixels() + 320 * 200);
-    headless::SetKey(DIK_P, true);
+    const std::vector<uint8_t> shown(plat::headless::FrontPixels(), plat::headless::FrontPixels() + 320 * 200);
+    plat::headless::SetKey(DIK_P, true);
     Pass();
     EXPECT_EQ(PlayState, PLAY_PAUSED);
     EXPECT_EQ(FrameCounter, frame + 1);  // the tick of the press still ran
     EXPECT_EQ(PaletteFader.FadeLevel[0], 0.5f);
     EXPECT_FALSE(PaletteFader.FadesEnabled);
-    headless::SetKey(DIK_P, false);
+    plat::headless::SetKey(DIK_P, false);
     const int32_t time = TimeLeft;
     Pass(50);
     EXPECT_EQ(TimeLeft, time);
@@ -204,8 +204,8 @@ TEST_F(PlayTest, PauseFreezesTheWorldAndKeepsTheFade) {
     for (int y = 0; y < 200; ++y)
         ASSERT_EQ(std::memcmp(ScreenCopy.pixels + y * ScreenCopy.pitch, &shown[size_t(y) * 320], 320), 0) << y;
     UnlockSprite(&ScreenCopy);
-    EXPECT_EQ(std::memcmp(headless::FrontPixels(), shown.data(), 320 * 80), 0);
-    EXPECT_NE(std::memcmp(headless::FrontPixels() + 320 * 80, &shown[320 * 80], 320 * 30), 0);
+    EXPECT_EQ(std::memcmp(plat::headless::FrontPixels(), shown.data(), 320 * 80), 0);
+    EXPECT_NE(std::memcmp(plat::headless::FrontPixels() + 320 * 80, &shown[320 * 80], 320 * 30), 0);
     Tap(DIK_P);
     EXPECT_EQ(PlayState, PLAY_RUNNING);
     EXPECT_TRUE(PaletteFader.FadesEnabled);
@@ -226,9 +226,9 @@ TEST_F(PlayTest, QuitPromptNoReturnsYesFadesToTheTitle) {
 
     Tap(DIK_ESCAPE);
     ASSERT_EQ(PlayState, PLAY_QUIT_PROMPT);
-    headless::SetKey(DIK_Y, true);
+    plat::headless::SetKey(DIK_Y, true);
     Pass();
-    headless::SetKey(DIK_Y, false);
+    plat::headless::SetKey(DIK_Y, false);
     EXPECT_TRUE(PlayStatus & STATUS_QUIT);
     int ticks = 0;
     while (PaletteFader.FadeRunning && ticks < 200) Pass(), ++ticks;
@@ -257,7 +257,7 @@ TEST_F(PlayTest, HudShowsTheCounters) {
     StartGame();
     Pass(150);
     // The status bar covers the bottom 16 rows: black where nothing is drawn.
-    const uint8_t* page = headless::FrontPixels();
+    const uint8_t* page = plat::headless::FrontPixels();
     EXPECT_EQ(page[199 * 320 + 319], 0);
     int ink = 0;
     for (int y = 184; y < 200; ++y)
@@ -302,9 +302,9 @@ TEST(LevelFiles, AMissingOrDamagedIslandStopsTheProgramBeforeItsWindow) {
     WriteLevelFile(dir + "/lvl2.dat", std::vector<uint16_t>(MAP_CELLS * MAP_CELLS, 4));  // no hero
     EXPECT_EQ(ReportMissingDataFiles(), 1);
     EXPECT_EQ(ReportDamagedDataFiles(), 2);  // the missing one cannot be opened either
-    headless::Reset();
+    plat::headless::Reset();
     EXPECT_EQ(ZemMain(), 1);
-    EXPECT_EQ(headless::PresentedFrames(), 0u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), 0u);
 
     std::filesystem::current_path(previous, ec);
     std::filesystem::remove_all(dir, ec);

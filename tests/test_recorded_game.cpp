@@ -95,14 +95,14 @@ TEST(RecordedRun, GameScreensMatchTheirReferences) {
     GameFolder folder;
     ASSERT_FALSE(folder.path().empty());
     ASSERT_EQ(chdir(folder.path().c_str()), 0);
-    headless::Reset();
+    plat::headless::Reset();
     const int32_t defaults[5] = {100, 100, 100, 0, 0};
     for (int i = 0; i < 5; ++i) OptionTable[i].value = defaults[i];
 
     // Frames are presented frames; the island's first playing tick is frame kIsland + 1 and
     // tick t of the island is presented as frame kIsland + t.
     constexpr uint32_t kIsland = 433;
-    std::vector<headless::KeyEvent> script;
+    std::vector<plat::headless::KeyEvent> script;
     auto hold = [&](uint32_t from, uint32_t to, uint8_t key) {
         script.push_back({from, key, true});
         script.push_back({to, key, false});
@@ -123,8 +123,8 @@ TEST(RecordedRun, GameScreensMatchTheirReferences) {
     tap(t + 420, DIK_ESCAPE);
     tap(t + 435, DIK_Y);
     std::stable_sort(script.begin(), script.end(),
-              [](const headless::KeyEvent& a, const headless::KeyEvent& b) { return a.frame < b.frame; });
-    headless::SetKeyScript(script);
+              [](const plat::headless::KeyEvent& a, const plat::headless::KeyEvent& b) { return a.frame < b.frame; });
+    plat::headless::SetKeyScript(script);
 
     const std::map<uint32_t, std::string> checkpoints = {
         {325, "title"},        {t + 105, "island"}, {t + 170, "jump"},   {t + 199, "shot"},
@@ -132,15 +132,15 @@ TEST(RecordedRun, GameScreensMatchTheirReferences) {
         {t + 407, "resumed"}, {t + 605, "back-to-title"}};
     std::map<std::string, refimg::Screen> screens;
     std::map<std::string, Facts> facts;
-    headless::SetFrameHook([&](uint32_t frame) {
+    plat::headless::SetFrameHook([&](uint32_t frame) {
         auto it = checkpoints.find(frame);
         if (it == checkpoints.end()) return;
         screens[it->second] = refimg::TakeScreen();
         facts[it->second] = TakeFacts();
     });
-    headless::SetFrameLimit(t + 610);
+    plat::headless::SetFrameLimit(t + 610);
     EXPECT_EQ(ZemMain(), 0);
-    headless::SetFrameHook(nullptr);
+    plat::headless::SetFrameHook(nullptr);
     ASSERT_EQ(facts.size(), checkpoints.size());
 
     // The run did what each checkpoint is named after.

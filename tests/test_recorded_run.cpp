@@ -34,10 +34,10 @@ void CheckShots(const std::map<uint32_t, std::string>& checkpoints, const std::m
 
 TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-    headless::Reset();
+    plat::headless::Reset();
     ResetOptions();
 
-    std::vector<headless::KeyEvent> script;
+    std::vector<plat::headless::KeyEvent> script;
     auto tap = [&](uint32_t frame, uint8_t key) {
         script.push_back({frame, key, true});
         script.push_back({frame + 2, key, false});
@@ -62,19 +62,19 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     tap(1660, 1);
     tap(1900, 1);  // EXIT highlighted
     tap(1910, 1);  // and chosen
-    headless::SetKeyScript(script);
+    plat::headless::SetKeyScript(script);
 
     const std::map<uint32_t, std::string> checkpoints = {
         {60, "intro"}, {320, "title"}, {620, "options"}, {1120, "howto"}, {1650, "credits"}, {1905, "title-exit"}};
     std::map<std::string, Screen> shots;
-    headless::SetFrameHook([&](uint32_t frame) {
+    plat::headless::SetFrameHook([&](uint32_t frame) {
         auto it = checkpoints.find(frame);
         if (it != checkpoints.end()) shots[it->second] = TakeScreen();
     });
-    headless::SetFrameLimit(3000);
+    plat::headless::SetFrameLimit(3000);
     EXPECT_EQ(ZemMain(), 0);
-    EXPECT_LT(headless::PresentedFrames(), 2200u);  // ended by EXIT, not by the limit
-    headless::SetFrameHook(nullptr);
+    EXPECT_LT(plat::headless::PresentedFrames(), 2200u);  // ended by EXIT, not by the limit
+    plat::headless::SetFrameHook(nullptr);
 
     CheckShots(checkpoints, shots);
 }
@@ -83,7 +83,7 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
 // again by a pad: the start island moved and an island's best time shown.
 TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-    headless::Reset();
+    plat::headless::Reset();
     ResetOptions();
     KeepingOn = false;  // progress as kept by earlier play, in memory only
     IslandsReached = 3;
@@ -92,7 +92,7 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     for (int i = 0; i < 5; ++i) BestTicks[i] = best[i];
     ExtrasRow = 0;
 
-    std::vector<headless::KeyEvent> script;
+    std::vector<plat::headless::KeyEvent> script;
     auto tap = [&](uint32_t frame, uint8_t key) {
         script.push_back({frame, key, true});
         script.push_back({frame + 2, key, false});
@@ -108,7 +108,7 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     tap(1600, 1);   // options: back to the title
     tap(1800, 1);   // EXIT highlighted
     tap(1810, 1);   // and chosen
-    headless::SetKeyScript(script);
+    plat::headless::SetKeyScript(script);
 
     // The pad: Back leaves the Extras screen, the d-pad and south come back to it, Back again.
     std::map<uint32_t, uint16_t> pad = {{900, plat::PadBit(plat::PAD_BACK)}, {1150, plat::PadBit(plat::PAD_SOUTH)},
@@ -117,17 +117,17 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     const std::map<uint32_t, std::string> checkpoints = {
         {600, "options-extras"}, {880, "extras"}, {1400, "extras-pad"}};
     std::map<std::string, Screen> shots;
-    headless::SetFrameHook([&](uint32_t frame) {
-        if (auto it = pad.find(frame); it != pad.end()) headless::SetPad(0, plat::PadState{it->second, 0, 0});
-        if (pad.count(frame - 3)) headless::SetPad(0, plat::PadState{});
+    plat::headless::SetFrameHook([&](uint32_t frame) {
+        if (auto it = pad.find(frame); it != pad.end()) plat::headless::SetPad(0, plat::PadState{it->second, 0, 0});
+        if (pad.count(frame - 3)) plat::headless::SetPad(0, plat::PadState{});
         auto it = checkpoints.find(frame);
         if (it != checkpoints.end()) shots[it->second] = TakeScreen();
     });
-    headless::SetFrameLimit(3000);
+    plat::headless::SetFrameLimit(3000);
     EXPECT_EQ(ZemMain(), 0);
-    EXPECT_LT(headless::PresentedFrames(), 2100u);  // ended by EXIT, not by the limit
-    headless::SetFrameHook(nullptr);
-    headless::UnplugPad(0);
+    EXPECT_LT(plat::headless::PresentedFrames(), 2100u);  // ended by EXIT, not by the limit
+    plat::headless::SetFrameHook(nullptr);
+    plat::headless::UnplugPad(0);
     EXPECT_EQ(StartIslandChoice, 2);
     EXPECT_EQ(StartIslandIndex(), 1);
     IslandsReached = 1;

@@ -36,7 +36,7 @@ void SceneB() { Log.push_back("B:" + Role()); }
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::Reset();
+        plat::headless::Reset();
         StartInput();
         InitSound();
         StartGraphics();
@@ -70,19 +70,19 @@ protected:
 TEST_F(ShellTest, SwitchGivesLeaveThenSetUpWithoutServiceOrPresent) {
     RunFrame();  // set-up of A
     RunFrame();  // frame
-    ASSERT_EQ(headless::PresentedFrames(), 1u);
+    ASSERT_EQ(plat::headless::PresentedFrames(), 1u);
     RequestOnFrame = SCENE_HOWTO;
-    headless::SetKey(DIK_SPACE, false);
+    plat::headless::SetKey(DIK_SPACE, false);
     RunFrame();  // frame: requests B
-    headless::SetKey(DIK_SPACE, true);
+    plat::headless::SetKey(DIK_SPACE, true);
     RunFrame();  // leave of A: the key state is not read again
     EXPECT_EQ(KeyState[DIK_SPACE], 0);
     RunFrame();  // set-up of B
     EXPECT_EQ(KeyState[DIK_SPACE], 0);
-    EXPECT_EQ(headless::PresentedFrames(), 2u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), 2u);
     RunFrame();  // first frame of B
     EXPECT_NE(KeyState[DIK_SPACE], 0);
-    EXPECT_EQ(headless::PresentedFrames(), 3u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), 3u);
     const std::vector<std::string> expected = {"A:setup", "A:frame", "A:frame", "A:leave", "B:setup", "B:frame"};
     EXPECT_EQ(Log, expected);
 }
@@ -118,7 +118,7 @@ TEST_F(ShellTest, UnknownSceneRunsNothingButFramesGoOn) {
     RunFrame();
     RunFrame();
     EXPECT_TRUE(Log.empty());
-    EXPECT_EQ(headless::PresentedFrames(), 2u);
+    EXPECT_EQ(plat::headless::PresentedFrames(), 2u);
     EXPECT_TRUE(KeepRunning);
 }
 
@@ -134,9 +134,9 @@ TEST_F(ShellTest, VerticalBlankPacingWaitsWholeBlanks) {
     for (const PacingCase& c : cases) {
         FrameRateSetting = c.setting;
         RunFrame();  // settle on the new rate
-        const uint64_t t0 = headless::Now();
+        const uint64_t t0 = plat::headless::Now();
         for (int i = 0; i < 5; ++i) RunFrame();
-        const uint64_t per = (headless::Now() - t0) / 5;
+        const uint64_t per = (plat::headless::Now() - t0) / 5;
         EXPECT_GE(per, c.minUnits) << "setting " << c.setting;
         EXPECT_LE(per, c.maxUnits) << "setting " << c.setting;
     }
@@ -173,29 +173,29 @@ TEST_F(ShellTest, TickPacingSleepsOnceAFrameAtMost) {
     for (const auto& c : cases) {
         FrameRateSetting = c.setting;
         RunFrame();
-        const uint32_t before = headless::TickSleeps();
+        const uint32_t before = plat::headless::TickSleeps();
         for (int i = 0; i < 5; ++i) RunFrame();
-        EXPECT_EQ(headless::TickSleeps() - before, 5 * c.sleepsPerFrame) << "setting " << c.setting;
+        EXPECT_EQ(plat::headless::TickSleeps() - before, 5 * c.sleepsPerFrame) << "setting " << c.setting;
     }
 }
 
 TEST_F(ShellTest, PacingSurvivesTickWrapAndStaleLastTick) {
-    headless::SetTickBase(0xFFFFFF00u);  // wraps within the first half second
+    plat::headless::SetTickBase(0xFFFFFF00u);  // wraps within the first half second
     RunFrame();
     FrameRateSetting = 30;
     RunFrame();
-    const uint64_t t0 = headless::Now();
+    const uint64_t t0 = plat::headless::Now();
     for (int i = 0; i < 20; ++i) RunFrame();
-    EXPECT_LE((headless::Now() - t0) / 20, 34u * 70 + 1000);
+    EXPECT_LE((plat::headless::Now() - t0) / 20, 34u * 70 + 1000);
 
     FrameRateSetting = 120;  // vertical-blank pacing leaves LastFrameTick alone
     const uint32_t stale = LastFrameTick;
     for (int i = 0; i < 40; ++i) RunFrame();
     EXPECT_EQ(LastFrameTick, stale);
     FrameRateSetting = 30;
-    const uint64_t t1 = headless::Now();
+    const uint64_t t1 = plat::headless::Now();
     RunFrame();  // measured from the stale tick: no extra wait
-    EXPECT_EQ(headless::Now() - t1, 1000u);
+    EXPECT_EQ(plat::headless::Now() - t1, 1000u);
 }
 
 TEST(WindowProcTest, ActivationIsIgnoredUntilStartedThenTogglesFrames) {
@@ -212,7 +212,7 @@ TEST(WindowProcTest, ActivationIsIgnoredUntilStartedThenTogglesFrames) {
 }
 
 TEST(WindowProcTest, DestroyPostsQuit) {
-    headless::Reset();
+    plat::headless::Reset();
     WindowProc(plat::MSG_DESTROY, 0);
     plat::Message m;
     ASSERT_TRUE(plat::PeekMessage(&m));

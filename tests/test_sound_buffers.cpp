@@ -38,7 +38,7 @@ std::vector<int16_t> Mix(uint32_t frames) {
 
 class SoundBufferTest : public ::testing::Test {
 protected:
-    void SetUp() override { headless::Reset(); }
+    void SetUp() override { plat::headless::Reset(); }
     void TearDown() override {
         for (plat::SoundBuffer* b : made) plat::ReleaseSoundBuffer(b);
     }
@@ -139,18 +139,18 @@ TEST_F(SoundBufferTest, VolumeInHundredthsOfADecibelIsALinearGain) {
 TEST_F(SoundBufferTest, HeadlessClockPlaysAndCapturesWithoutDrift) {
     plat::SoundBuffer* b = Keep(Constant(11025, 1234));
     plat::PlaySoundBuffer(b, true);
-    headless::StartAudioCapture();
+    plat::headless::StartAudioCapture();
     // A second of virtual time in uneven steps gives exactly 11025 frames.
     uint64_t t = 0;
     const uint64_t steps[] = {1, 7, 999, 1000, 13, 6, 70, 12345};
-    for (int i = 0; t < headless::kUnitsPerSecond; ++i) {
-        const uint64_t d = std::min<uint64_t>(steps[i % 8], headless::kUnitsPerSecond - t);
-        headless::AdvanceTime(d);
+    for (int i = 0; t < plat::kClockUnitsPerSecond; ++i) {
+        const uint64_t d = std::min<uint64_t>(steps[i % 8], plat::kClockUnitsPerSecond - t);
+        plat::headless::AdvanceTime(d);
         t += d;
     }
-    headless::StopAudioCapture();
-    headless::AdvanceTime(5000);
-    const std::vector<int16_t>& got = headless::CapturedAudio();
+    plat::headless::StopAudioCapture();
+    plat::headless::AdvanceTime(5000);
+    const std::vector<int16_t>& got = plat::headless::CapturedAudio();
     ASSERT_EQ(got.size(), 2u * 11025);
     EXPECT_EQ(got.front(), 1234);
     EXPECT_EQ(got.back(), -1234);
@@ -161,10 +161,10 @@ TEST_F(SoundBufferTest, HeadlessClockPlaysAndCapturesWithoutDrift) {
 TEST_F(SoundBufferTest, CaptureSavesAStereoSixteenBitWav) {
     plat::SoundBuffer* b = Keep(Constant(100, -300));
     plat::PlaySoundBuffer(b, false);
-    headless::StartAudioCapture();
-    headless::AdvanceTime(UnitsFor(150));
+    plat::headless::StartAudioCapture();
+    plat::headless::AdvanceTime(UnitsFor(150));
     const std::string path = ::testing::TempDir() + "zem_capture.wav";
-    ASSERT_TRUE(headless::SaveCapturedWav(path));
+    ASSERT_TRUE(plat::headless::SaveCapturedWav(path));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::vector<uint8_t> bytes(44 + 600);
@@ -189,12 +189,12 @@ TEST_F(SoundBufferTest, CaptureSavesAStereoSixteenBitWav) {
 }
 
 TEST_F(SoundBufferTest, ResetEndsTheCapture) {
-    headless::StartAudioCapture();
-    headless::AdvanceTime(1000);
-    EXPECT_FALSE(headless::CapturedAudio().empty());
-    headless::Reset();
-    headless::AdvanceTime(1000);
-    EXPECT_TRUE(headless::CapturedAudio().empty());
+    plat::headless::StartAudioCapture();
+    plat::headless::AdvanceTime(1000);
+    EXPECT_FALSE(plat::headless::CapturedAudio().empty());
+    plat::headless::Reset();
+    plat::headless::AdvanceTime(1000);
+    EXPECT_TRUE(plat::headless::CapturedAudio().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "audio/modplayer.h"
 #include "audio/sound.h"
+#include "audio/wave_loader.h"
 #include "mod_builder.h"
 #include "platform/dataerror.h"
 #include "platform/headless/headless.h"
@@ -29,7 +30,7 @@ void RecordDataError(const char* path, const char* problem) {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::Reset();
+        plat::headless::Reset();
         InitSound();
         SetWaveFormat(2, 16, 11025);
         DataErrors.clear();
@@ -293,24 +294,18 @@ TEST_F(SoundTest, OnlyARiffWaveIsAWave) {
     std::vector<uint8_t> bytes = WaveBytes({{"data", {1, 2, 3}}});
     std::memcpy(&bytes[8], "AVI ", 4);
     std::vector<uint8_t> data;
-    MemoryBlock block;
-    block.data = bytes.data();
-    block.size = static_cast<uint32_t>(bytes.size());
-    EXPECT_STREQ(ReadEffectFile(reinterpret_cast<const char*>(&block), data),
-                 "is not a WAV file (no RIFF/WAVE header)");
+    const DataSource block(bytes.data(), bytes.size());
+    EXPECT_STREQ(ReadEffectFile(block, data), "is not a WAV file (no RIFF/WAVE header)");
     std::memcpy(&bytes[8], "WAVE", 4);
-    EXPECT_EQ(ReadEffectFile(reinterpret_cast<const char*>(&block), data), nullptr);
+    EXPECT_EQ(ReadEffectFile(block, data), nullptr);
     EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(SoundTest, WaveReadsFromAMemoryBlockToo) {
     const std::vector<uint8_t> bytes =
         WaveBytes({{"fmt ", FmtBody(11025, 8)}, {"LIST", {1}}, {"data", {0, 255, 130}}});
-    MemoryBlock block;
-    block.data = bytes.data();
-    block.size = static_cast<uint32_t>(bytes.size());
     VoiceGroup* g = Group();
-    LoadSound(g, reinterpret_cast<const char*>(&block), 1);
+    LoadSound(g, DataSource(bytes.data(), bytes.size()), 1);
     EXPECT_TRUE(DataErrors.empty());
     ASSERT_EQ(g->length, 3u);
     LockVoice(g, 0);
@@ -322,10 +317,8 @@ TEST_F(SoundTest, WaveReadsFromAMemoryBlockToo) {
 
     // A skip far past the end of the block ends the walk there.
     const std::vector<uint8_t> lost = WaveBytes({{"LIST", {1, 2}, 0x7FFFFFF0}, {"data", {1}}});
-    block.data = lost.data();
-    block.size = static_cast<uint32_t>(lost.size());
     VoiceGroup* h = Group();
-    LoadSound(h, reinterpret_cast<const char*>(&block), 1);
+    LoadSound(h, DataSource(lost.data(), lost.size()), 1);
     ASSERT_EQ(DataErrors.size(), 1u);
     EXPECT_EQ(DataErrors[0], "(memory): has no data chunk");
     EXPECT_EQ(h->length, 0u);
@@ -375,7 +368,7 @@ TEST_F(MusicStreamTest, HalvesAreHandedOutOncePerHalfTurn) {
                           {12289, false, nullptr},
                           {16384 + 10, true, base + 2 * 4096}};
     for (const Step& s : steps) {
-        headless::AdvanceTime(UnitsFor(s.frame) - headless::Now());
+        plat::headless::AdvanceTime(UnitsFor(s.frame) - plat::headless::Now());
         MixTarget = nullptr;
         const bool due = StreamRefillDue(&MusicStream);
         EXPECT_EQ(due, s.due) << "at frame " << s.frame;
@@ -392,7 +385,7 @@ TEST_F(MusicStreamTest, FirstRefillWritesZerosAndLeaves12Frames) {
     for (int i = 0; i < 2 * 4096; ++i) base[i] = 0x1234;
     RefillMusic();
     EXPECT_EQ(StagingFill, 0u);  // not due yet
-    headless::AdvanceTime(UnitsFor(4096));
+    plat::headless::AdvanceTime(UnitsFor(4096));
     RefillMusic();
     EXPECT_EQ(BlockDone, 1);
     EXPECT_EQ(StagingFill, 12u);  // 26 slices of 158 frames
@@ -410,7 +403,7 @@ TEST_F(MusicStreamTest, MusicReachesTheOutputSampleForSample) {
     const std::vector<uint8_t> bytes = b.Build();
     LoadModuleBytes(bytes.data(), bytes.size());
     StartModule();
-    headless::StartAudioCapture();
+    plat::headless::StartAudioCapture();
     // One refill per frame at 70 frames a second, as the scene machine runs it.
     std::vector<int16_t> blocks;
     for (int frame = 0; frame < 140; ++frame) {
@@ -420,9 +413,9 @@ TEST_F(MusicStreamTest, MusicReachesTheOutputSampleForSample) {
             const int16_t* half = StreamSamples() + (before == 0 ? 0 : 2 * 4096);
             blocks.insert(blocks.end(), half, half + 2 * 4096);
         }
-        headless::AdvanceTime(headless::kUnitsPerVBlank);
+        plat::headless::AdvanceTime(plat::kClockUnitsPerVBlank);
     }
-    const std::vector<int16_t>& heard = headless::CapturedAudio();
+    const std::vector<int16_t>& heard = plat::headless::CapturedAudio();
     ASSERT_GE(blocks.size(), 2u * 4096 * 3);
     // Both halves were silent at first; then the blocks follow one another.
     for (int i = 0; i < 2 * 8192; ++i) ASSERT_EQ(heard[i], 0) << i;

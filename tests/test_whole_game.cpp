@@ -78,7 +78,7 @@ struct Player {
             return;
         }
         if (!pending.empty()) {
-            headless::SetKey(pending.front().first, pending.front().second);
+            plat::headless::SetKey(pending.front().first, pending.front().second);
             pending.erase(pending.begin());
             return;
         }
@@ -95,8 +95,8 @@ struct Player {
         if (scene == SCENE_ENDING) {
             endingSeen = true;
             if (sceneFrames == 150) shots["whole-ending"] = TakeScreen();
-            if (sceneFrames == 200) headless::SetKey(DIK_RETURN, true);  // scroll to the end
-            if (sceneFrames == 700) headless::SetKey(DIK_RETURN, false);
+            if (sceneFrames == 200) plat::headless::SetKey(DIK_RETURN, true);  // scroll to the end
+            if (sceneFrames == 700) plat::headless::SetKey(DIK_RETURN, false);
             if (sceneFrames == 710) Tap(DIK_RETURN);
         }
     }
@@ -114,13 +114,13 @@ TEST(WholeGame, FiveIslandsByTheirRunsFromTheFirstFrameToTheEnding) {
         player.runs.push_back(run);
     }
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-    headless::Reset();
+    plat::headless::Reset();
     ResetOptions();
-    headless::SetFrameHook([&](uint32_t) { player.Frame(); });
-    headless::SetFrameLimit(100000);
+    plat::headless::SetFrameHook([&](uint32_t) { player.Frame(); });
+    plat::headless::SetFrameLimit(100000);
     EXPECT_EQ(ZemMain(), 0);
-    headless::SetFrameHook(nullptr);
-    EXPECT_LT(headless::PresentedFrames(), 100000u) << "ended by the frame limit, not by EXIT";
+    plat::headless::SetFrameHook(nullptr);
+    EXPECT_LT(plat::headless::PresentedFrames(), 100000u) << "ended by the frame limit, not by EXIT";
     EXPECT_EQ(player.islandsPlayed, ISLAND_COUNT);
     EXPECT_TRUE(player.livesKept);
     EXPECT_TRUE(player.endingSeen);

@@ -39,7 +39,7 @@ protected:
         DataErrorHandler = [](const char* path, const char* problem) {
             DataErrors.push_back(std::string(path) + ": " + problem);
         };
-        headless::Reset();
+        plat::headless::Reset();
         StartUp();
         LoadBackdrop(BACKDROP_FILE);
         ClearGold();

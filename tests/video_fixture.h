@@ -11,7 +11,7 @@
 class VideoTest : public ::testing::Test {
 public:
     void SetUp() override {
-        headless::Reset();
+        plat::headless::Reset();
         StartGraphics();
     }
     void TearDown() override { ShutdownGraphics(); }

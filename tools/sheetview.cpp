@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!headless::WritePng(argv[3], pictureWidth, pictureHeight, pic.rgb)) {
+    if (!plat::headless::WritePng(argv[3], pictureWidth, pictureHeight, pic.rgb)) {
         std::fprintf(stderr, "sheetview: cannot write %s\n", argv[3]);
         return 1;
     }

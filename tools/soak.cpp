@@ -107,7 +107,7 @@ public:
 
     void Frame(uint32_t frame) {
         if (tapUntil_ != 0 && frame >= tapUntil_) {
-            headless::SetKey(tapKey_, false);
+            plat::headless::SetKey(tapKey_, false);
             tapUntil_ = 0;
         }
         if (route::EnteringIsland() && EnterIsland()) return;
@@ -156,7 +156,7 @@ private:
         if (LivesLeft > 1 && dice_.Below(2) == 0) return false;
         ReleaseGameKeys();
         if (tapUntil_ != 0) {
-            headless::SetKey(tapKey_, false);
+            plat::headless::SetKey(tapKey_, false);
             tapUntil_ = 0;
         }
         following_ = &runs_[size_t(IslandIndex)];
@@ -167,14 +167,14 @@ private:
     }
 
     void Tap(uint32_t frame, uint8_t key) {
-        headless::SetKey(key, true);
+        plat::headless::SetKey(key, true);
         tapKey_ = key;
         tapUntil_ = frame + 2;
     }
 
     void ReleaseGameKeys() {
         if (held_ == 0) return;
-        for (uint8_t key : kGameKeys) headless::SetKey(key, false);
+        for (uint8_t key : kGameKeys) plat::headless::SetKey(key, false);
         held_ = 0;
     }
 
@@ -210,7 +210,7 @@ private:
         held_ = 0;
         for (int i = 0; i < 6; ++i) {
             const bool down = dice_.Below(100) < percent[i];
-            headless::SetKey(kGameKeys[i], down);
+            plat::headless::SetKey(kGameKeys[i], down);
             held_ |= uint8_t(down) << i;
         }
         nextAction_ = frame + 5 + uint32_t(dice_.Below(56));
@@ -318,13 +318,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    headless::Reset();
+    plat::headless::Reset();
     Player player(seed, std::move(runs));
     Tally tally;
     const auto start = std::chrono::steady_clock::now();
     std::printf("%5s %10s %9s %9s %8s %8s %8s %8s %8s %8s %8s\n", "hour", "frames", "rss_kB", "heap_kB", "islands",
                 "complete", "timeouts", "lives", "titles", "endings", "real_s");
-    headless::SetFrameHook([&](uint32_t frame) {
+    plat::headless::SetFrameHook([&](uint32_t frame) {
         tally.Frame();
         player.Frame(frame);
         if (frame % kFramesPerHour != 0) return;
@@ -334,10 +334,10 @@ int main(int argc, char** argv) {
                     tally.livesLost, tally.titles, tally.endings, seconds);
         std::fflush(stdout);
     });
-    headless::SetFrameLimit(hours * kFramesPerHour);
+    plat::headless::SetFrameLimit(hours * kFramesPerHour);
     const int status = ZemMain();
     std::printf("exit status %d after %u frames; games %u, quits by Y %u, islands won by their runs %u\n", status,
-                headless::PresentedFrames(), tally.gamesStarted, player.quits, player.runsPlayed);
+                plat::headless::PresentedFrames(), tally.gamesStarted, player.quits, player.runsPlayed);
     std::printf("%6s %8s %8s %10s %11s %11s\n", "island", "starts", "won", "frames", "rss_min_kB", "rss_max_kB");
     for (int i = 0; i < 5; ++i) {
         const Tally::Island& island = tally.islands[i];

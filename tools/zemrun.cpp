@@ -43,7 +43,7 @@ int Usage() {
     return 2;
 }
 
-bool ParseKeyEvent(const std::string& text, headless::KeyEvent& out) {
+bool ParseKeyEvent(const std::string& text, plat::headless::KeyEvent& out) {
     unsigned frame = 0, code = 0;
     char state[8] = {};
     if (std::sscanf(text.c_str(), "%u:%u:%7s", &frame, &code, state) != 3 || code > 255) return false;
@@ -53,40 +53,40 @@ bool ParseKeyEvent(const std::string& text, headless::KeyEvent& out) {
     return true;
 }
 
-bool ReadKeyFile(const std::string& path, std::vector<headless::KeyEvent>& keys) {
+bool ReadKeyFile(const std::string& path, std::vector<plat::headless::KeyEvent>& keys) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        headless::KeyEvent e{};
+        plat::headless::KeyEvent e{};
         if (!ParseKeyEvent(line, e)) return false;
         keys.push_back(e);
     }
     return true;
 }
 
-bool WriteKeyFile(const std::string& path, const std::vector<headless::KeyEvent>& keys) {
+bool WriteKeyFile(const std::string& path, const std::vector<plat::headless::KeyEvent>& keys) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
-    for (const headless::KeyEvent& e : keys) std::fprintf(f, "%u:%u:%s\n", e.frame, e.key, e.down ? "down" : "up");
+    for (const plat::headless::KeyEvent& e : keys) std::fprintf(f, "%u:%u:%s\n", e.frame, e.key, e.down ? "down" : "up");
     return std::fclose(f) == 0;
 }
 
 bool SavePage(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
-    const uint8_t* page = headless::FrontPixels();
+    const uint8_t* page = plat::headless::FrontPixels();
     bool ok = page != nullptr && std::fwrite(page, 1, 320 * 200, f) == 320 * 200;
-    ok = ok && std::fwrite(headless::HardwarePalette(), 1, 256 * 4, f) == 256 * 4;
+    ok = ok && std::fwrite(plat::headless::HardwarePalette(), 1, 256 * 4, f) == 256 * 4;
     return std::fclose(f) == 0 && ok;
 }
 
 bool SaveScreen(const std::string& path, int scale) {
-    if (scale == 1) return headless::SaveFrontPng(path);
+    if (scale == 1) return plat::headless::SaveFrontPng(path);
     std::vector<uint8_t> page;
-    headless::FrontRgb(page);
+    plat::headless::FrontRgb(page);
     std::vector<uint8_t> big;
     big.reserve(page.size() * size_t(scale * scale));
     for (int y = 0; y < 200 * scale; ++y) {
@@ -95,7 +95,7 @@ bool SaveScreen(const std::string& path, int scale) {
             big.insert(big.end(), p, p + 3);
         }
     }
-    return headless::WritePng(path, 320 * scale, 200 * scale, big);
+    return plat::headless::WritePng(path, 320 * scale, 200 * scale, big);
 }
 
 // Feeds a run's keys, one a frame, from the first playing tick of its island; once.
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> runPaths;
     uint32_t frames = 2000;
     int scale = 1;
-    std::vector<headless::KeyEvent> keys;
+    std::vector<plat::headless::KeyEvent> keys;
     std::map<uint32_t, std::vector<std::string>> shots, pages;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--wav") {
             wav = value;
         } else if (arg == "--key") {
-            headless::KeyEvent e{};
+            plat::headless::KeyEvent e{};
             if (!ParseKeyEvent(value, e)) return Usage();
             keys.push_back(e);
         } else if (arg == "--keys") {
@@ -207,13 +207,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    headless::Reset();
-    std::vector<headless::KeyEvent> log;
-    headless::SetKeyLog(&log);
-    headless::SetKeyScript(keys);
-    headless::SetFrameLimit(frames);
+    plat::headless::Reset();
+    std::vector<plat::headless::KeyEvent> log;
+    plat::headless::SetKeyLog(&log);
+    plat::headless::SetKeyScript(keys);
+    plat::headless::SetFrameLimit(frames);
     bool written = true;
-    headless::SetFrameHook([&](uint32_t frame) {
+    plat::headless::SetFrameHook([&](uint32_t frame) {
         for (RunFeeder& feeder : feeders) feeder.Frame(frame);
         if (auto it = shots.find(frame); it != shots.end()) {
             for (const std::string& path : it->second) {
@@ -232,10 +232,10 @@ int main(int argc, char** argv) {
             }
         }
     });
-    if (!wav.empty()) headless::StartAudioCapture();
+    if (!wav.empty()) plat::headless::StartAudioCapture();
     const int status = ZemMain();
-    headless::SetKeyLog(nullptr);
-    if (!wav.empty() && !headless::SaveCapturedWav(wav)) {
+    plat::headless::SetKeyLog(nullptr);
+    if (!wav.empty() && !plat::headless::SaveCapturedWav(wav)) {
         std::fprintf(stderr, "zemrun: cannot write %s\n", wav.c_str());
         return 1;
     }
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zemrun: cannot write %s\n", keysOut.c_str());
         return 1;
     }
-    std::printf("%u frames, exit status %d\n", headless::PresentedFrames(), status);
+    std::printf("%u frames, exit status %d\n", plat::headless::PresentedFrames(), status);
     if (!replay.empty() && ReportReplay() != 0) return 1;
     for (const RunFeeder& feeder : feeders) {
         if (feeder.tick == 0) {

@@ -28,8 +28,7 @@ add_library(zem_platform_web STATIC ${ZEM_PLATFORM_WEB})
 target_link_libraries(zem_platform_web PUBLIC zem_platform_common)
 
 add_executable(zemsloot ${CMAKE_SOURCE_DIR}/src/shell/web_main.cpp ${ZEM_WEB_EXPORTS})
-target_link_libraries(zemsloot PRIVATE
-  -Wl,--start-group zem_core zem_platform_web zem_platform_common -Wl,--end-group)
+zem_link_backend(zemsloot PRIVATE web)
 set_target_properties(zemsloot PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZEM_WEB_OUT})
 file(GLOB_RECURSE ZEM_WEB_DATA_FILES CONFIGURE_DEPENDS ${ZEM_WEB_DATA}/*)
 set_property(TARGET zemsloot APPEND PROPERTY LINK_DEPENDS ${ZEM_WEB_DATA_FILES})

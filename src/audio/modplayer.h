@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/datasource.h"
+
 struct SampleRecord {
     uint32_t start;       // byte offset of the first sample byte in ModuleBuffer
     uint32_t length;      // in 16-bit words
@@ -68,7 +70,9 @@ extern uint32_t StagingFill;                       // frames waiting in StagingB
 
 void AllocateModuleBuffer(uint32_t bytes);  // start-up: the initial buffer
 void FreeModuleBuffer();                    // shut-down
-void LoadModule(const char* path);
+// Reads a module file whole into the buffer. A file that cannot be opened or is no module is
+// reported as a data-file error and leaves the buffer as it was: started, the old tune plays again.
+void LoadModule(const DataSource& from);
 // LoadModule's second half: takes `size` bytes as the module file (size 16 or more).
 void LoadModuleBytes(const uint8_t* data, size_t size);
 // Why `size` bytes are not a whole module of either kind (15 samples, or 31 with "M.K."), or

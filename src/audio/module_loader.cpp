@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "audio/modplayer.h"
+#include "platform/dataerror.h"
 #include "platform/datasource.h"
-#include "platform/platform.h"
 
 uint8_t PlayMode = 0;
 uint8_t BlockDone = 0;
@@ -66,22 +66,22 @@ void LoadModuleBytes(const uint8_t* data, size_t size) {
     if (ModuleBuffer) std::memcpy(ModuleBuffer, data, size);
 }
 
-void LoadModule(const char* path) {
+void LoadModule(const DataSource& from) {
     BlockDone = 0;
     PlayMode = 0;
-    DataSource* source = OpenSource(path, "rb");
-    const long length = SourceLength(source);
-    if (length < 16 || length > kMaxModuleBytes) {
-        // The caller starts the module that is still in the buffer: the old tune plays again.
-        std::fprintf(stderr, "Zem's Loot: %s: %s; the previous tune plays on\n", path,
-                     source == nullptr ? "cannot be opened" : "not a module");
-        CloseSource(source);
+    DataReader source(from);
+    const long length = source.Length();
+    const char* problem = !source.IsOpen()            ? "cannot be opened"
+                          : length < 16               ? "is not a module (too short)"
+                          : length > kMaxModuleBytes  ? "is not a module (too large)"
+                                                      : nullptr;
+    if (problem != nullptr) {
+        DataFileError(source.Name(), problem);
         return;
     }
     std::vector<uint8_t> file(static_cast<size_t>(length));
     // A short read leaves zeros, which play as silence.
-    ReadSource(file.data(), 1, file.size(), source);
-    CloseSource(source);
+    source.Read(file.data(), 1, file.size());
     LoadModuleBytes(file.data(), file.size());
 }
 

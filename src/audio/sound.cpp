@@ -1,7 +1,11 @@
 // Sound effects, voice groups, volume classes and the looping music stream.
 #include "audio/sound.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "audio/wave_loader.h"
+#include "platform/dataerror.h"
 
 plat::WaveFormat WaveFormat = {1, 8, 11025};
 int32_t VolumeTable[256];
@@ -84,6 +88,35 @@ void CreateVoiceGroup(VoiceGroup* group, uint32_t lengthFrames, int voiceCount) 
     const uint32_t bytes = GroupBytes(group);
     for (int v = 0; v < group->voiceCount; ++v)
         group->voices[v] = plat::CreateSoundBuffer(bytes, WaveFormat);
+}
+
+void LoadSound(VoiceGroup* group, const DataSource& from, int voiceCount) {
+    std::vector<uint8_t> data;
+    const char* problem = ReadEffectFile(from, data);
+    if (problem) {
+        // The effect would be missing for the whole game: stop at start-up and say which file.
+        DataFileError(from.Name(), problem);
+        CreateVoiceGroup(group, 0, voiceCount);
+        return;
+    }
+    const uint32_t frames = static_cast<uint32_t>(data.size());
+    CreateVoiceGroup(group, frames, voiceCount);
+
+    // Unsigned 8-bit mono widened to signed 16-bit on both sides.
+    std::vector<int16_t> stereo(static_cast<size_t>(frames) * 2);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const int16_t s = static_cast<int16_t>((data[i] - 128) * 256);
+        stereo[2 * i] = s;
+        stereo[2 * i + 1] = s;
+    }
+    for (int v = 0; v < group->voiceCount; ++v) {
+        LockVoice(group, v);
+        const size_t first = std::min<size_t>(group->lockedBytes1 / 2, stereo.size());
+        if (group->lockedPtr1) std::memcpy(group->lockedPtr1, stereo.data(), first * 2);
+        const size_t second = std::min<size_t>(group->lockedBytes2 / 2, stereo.size() - first);
+        if (group->lockedPtr2) std::memcpy(group->lockedPtr2, stereo.data() + first, second * 2);
+        UnlockVoice(group, v);
+    }
 }
 
 void PlaySound(VoiceGroup* group, uint32_t flags) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/datasource.h"
 #include "platform/platform.h"
 
 struct VoiceGroup {
@@ -42,10 +43,9 @@ void StartSoundEffects();
 void StopSoundEffects();
 void SetWaveFormat(int channels, int bitsPerSample, int rate);
 void CreateVoiceGroup(VoiceGroup* group, uint32_t lengthFrames, int voiceCount);
-void LoadSound(VoiceGroup* group, const char* path, int voiceCount);
-// The reading half of LoadSound: the bytes of the effect file's "data" chunk. Returns the
-// file's problem, or null.
-const char* ReadEffectFile(const char* path, std::vector<uint8_t>& data);
+// Fills the group's voices with the effect file (audio/wave_loader.h reads it); a bad file is
+// reported and leaves the group empty.
+void LoadSound(VoiceGroup* group, const DataSource& from, int voiceCount);
 void PlaySound(VoiceGroup* group, uint32_t flags);
 void SetGroupVolume(int volumeClass, int level);
 void LockVoice(VoiceGroup* group, int voice);

@@ -118,11 +118,10 @@ void StartIsland() {
 }
 
 const char* LevelFileProblem(const char* path) {
-    DataSource* source = OpenSource(path, "rb");
-    if (source == nullptr) return "cannot be opened";
+    DataReader source(path);
+    if (!source.IsOpen()) return "cannot be opened";
     static uint8_t bytes[LEVEL_FILE_BYTES + 1];
-    const size_t got = ReadSource(bytes, 1, sizeof bytes, source);
-    CloseSource(source);
+    const size_t got = source.Read(bytes, 1, sizeof bytes);
     if (got != LEVEL_FILE_BYTES) return "is not an island of 128 x 128 cells (32768 bytes)";
     for (size_t i = 0; i < LEVEL_FILE_BYTES; i += 2)
         if ((bytes[i] | bytes[i + 1] << 8) == CELL_HERO) return nullptr;

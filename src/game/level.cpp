@@ -67,22 +67,21 @@ uint16_t CellAtPixel(uint16_t x, uint16_t y) { return GetCell(x / CELL_SIZE, y /
 
 bool IsLadderCell(uint16_t value) { return value < TILE_TABLE_SIZE && ClimbableTiles[value] == 1; }
 
-void LoadLevel(const char* path) {
-    DataSource* source = OpenSource(path, "rb");
-    if (source == nullptr) {
-        DataFileError(SourceName(path), "cannot be opened");
+void LoadLevel(const DataSource& from) {
+    DataReader source(from);
+    if (!source.IsOpen()) {
+        DataFileError(source.Name(), "cannot be opened");
         return;
     }
     if (LevelMap != nullptr) {
         // Read into a copy first so that a short file changes only the bytes it holds (cells are
         // little-endian; an odd last byte is the low byte of its cell).
         static uint8_t bytes[LEVEL_FILE_BYTES];
-        const size_t got = ReadSource(bytes, 1, sizeof bytes, source);
+        const size_t got = source.Read(bytes, 1, sizeof bytes);
         for (size_t i = 0; i < got; ++i) {
             uint16_t& cell = LevelMap[i / 2];
             cell = (i & 1) ? static_cast<uint16_t>((cell & 0x00FF) | (bytes[i] << 8))
                            : static_cast<uint16_t>((cell & 0xFF00) | bytes[i]);
         }
     }
-    CloseSource(source);
 }

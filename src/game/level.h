@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/datasource.h"
+
 constexpr int32_t MAP_CELLS = 128;        // columns and rows
 constexpr int32_t CELL_SIZE = 16;         // pixels per cell side
 constexpr int32_t WORLD_SIZE = MAP_CELLS * CELL_SIZE;  // 2048 pixels each way
@@ -79,7 +81,7 @@ inline bool CellSolidAt(uint16_t x, uint16_t y) {
     const uint8_t a = CellAttribute(GetCell(x / CELL_SIZE, y / CELL_SIZE));
     return AttributeSolidAt(a, x % CELL_SIZE, y % CELL_SIZE);
 }
-// Reads a level file into the map; path is a file name or, in its place, a MemoryBlock
-// (platform/datasource.h). A file that does not open leaves the map as it was and is reported as
-// a data-file error; a short file fills the cells from the start.
-void LoadLevel(const char* path);
+// Reads a level file (a file name or a block, platform/datasource.h) into the map. A file that
+// does not open leaves the map as it was and is reported as a data-file error; a short file fills
+// the cells from the start.
+void LoadLevel(const DataSource& from);

@@ -1,4 +1,4 @@
-// A small reader over a named file or a block of memory.
+// Data sources and their reader, and the kept files.
 #include "platform/datasource.h"
 
 #include <cstring>
@@ -40,86 +40,75 @@ void ForgetKeptFile(const char* path) { Kept().erase(path); }
 
 void ForgetKeptFiles() { Kept().clear(); }
 
-DataSource* OpenSource(const void* nameOrBlock, const char* mode) {
-    if (nameOrBlock == nullptr) return nullptr;
-    const auto* first = static_cast<const uint8_t*>(nameOrBlock);
-    auto* source = new DataSource{};
-    const auto kept = *first != 0 ? Kept().find(static_cast<const char*>(nameOrBlock)) : Kept().end();
-    if (kept != Kept().end()) {
-        source->kind = 0;
-        source->start = kept->second.data();
-        source->size = static_cast<uint32_t>(kept->second.size());
-        source->position = 0;
-    } else if (*first != 0) {
-        source->kind = 1;
-        source->file = std::fopen(static_cast<const char*>(nameOrBlock), mode);
-        if (source->file == nullptr) {
-            delete source;
-            return nullptr;
-        }
-    } else {
-        const auto* block = static_cast<const MemoryBlock*>(nameOrBlock);
-        source->kind = 0;
-        source->start = block->data;
-        source->size = block->data != nullptr ? block->size : 0;
-        source->position = 0;
-    }
-    return source;
+const char* DataSource::Name() const {
+    if (block_) return "(memory)";
+    return path_ != nullptr ? path_ : "(none)";
 }
 
-size_t ReadSource(void* buffer, size_t size, size_t count, DataSource* source) {
-    if (source == nullptr || size == 0 || count == 0) return 0;
-    if (source->kind != 0) return std::fread(buffer, size, count, source->file);
-    const size_t remaining = source->position < source->size ? source->size - source->position : 0;
+DataReader::DataReader(const DataSource& source) : name_(source.Name()) {
+    if (source.block_) {
+        memory_ = true;
+        start_ = source.data_;
+        // Kept within 32 bits like every position.
+        size_ = source.size_ < UINT32_MAX ? static_cast<uint32_t>(source.size_) : UINT32_MAX;
+        return;
+    }
+    if (source.path_ == nullptr) return;
+    const auto kept = Kept().find(source.path_);
+    if (kept != Kept().end()) {
+        memory_ = true;
+        start_ = kept->second.data();
+        size_ = static_cast<uint32_t>(kept->second.size());
+        return;
+    }
+    file_ = std::fopen(source.path_, "rb");
+}
+
+DataReader::~DataReader() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+size_t DataReader::Read(void* buffer, size_t size, size_t count) {
+    if (!IsOpen() || size == 0 || count == 0) return 0;
+    if (file_ != nullptr) return std::fread(buffer, size, count, file_);
+    const size_t remaining = position_ < size_ ? size_ - position_ : 0;
     // Whole items only, as fread counts them; a partial last item still copies its bytes.
     const size_t wanted = count <= SIZE_MAX / size ? size * count : SIZE_MAX;
     const size_t bytes = wanted < remaining ? wanted : remaining;
-    if (bytes > 0) std::memcpy(buffer, source->start + source->position, bytes);
-    source->position += static_cast<uint32_t>(bytes);
+    if (bytes > 0) std::memcpy(buffer, start_ + position_, bytes);
+    position_ += static_cast<uint32_t>(bytes);
     return bytes / size;
 }
 
-int SeekSource(DataSource* source, long offset, int whence) {
-    if (source == nullptr) return -1;
-    if (source->kind != 0) return std::fseek(source->file, offset, whence);
+int DataReader::Seek(long offset, int whence) {
+    if (!IsOpen()) return -1;
+    if (file_ != nullptr) return std::fseek(file_, offset, whence);
     int64_t target;
     if (whence == SEEK_SET) {
         target = offset;
     } else if (whence == SEEK_CUR) {
-        target = static_cast<int64_t>(source->position) + offset;
+        target = static_cast<int64_t>(position_) + offset;
     } else {
         return 0;
     }
     if (target < 0) return -1;
     // Past the end is allowed (reads then find nothing), but keep it within 32 bits.
-    source->position = target > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(target);
+    position_ = target > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(target);
     return 0;
 }
 
-void CloseSource(DataSource* source) {
-    if (source == nullptr) return;
-    if (source->kind != 0 && source->file != nullptr) std::fclose(source->file);
-    delete source;
+long DataReader::Position() {
+    if (!IsOpen()) return -1;
+    if (file_ == nullptr) return static_cast<long>(position_);
+    return std::ftell(file_);
 }
 
-long SourcePosition(DataSource* source) {
-    if (source == nullptr) return -1;
-    if (source->kind == 0) return static_cast<long>(source->position);
-    return std::ftell(source->file);
-}
-
-long SourceLength(DataSource* source) {
-    if (source == nullptr) return -1;
-    if (source->kind == 0) return static_cast<long>(source->size);
-    const long here = std::ftell(source->file);
-    if (here < 0 || std::fseek(source->file, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(source->file);
-    std::fseek(source->file, here, SEEK_SET);
+long DataReader::Length() {
+    if (!IsOpen()) return -1;
+    if (file_ == nullptr) return static_cast<long>(size_);
+    const long here = std::ftell(file_);
+    if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
+    const long length = std::ftell(file_);
+    std::fseek(file_, here, SEEK_SET);
     return length;
-}
-
-const char* SourceName(const void* nameOrBlock) {
-    if (nameOrBlock == nullptr) return "(none)";
-    if (*static_cast<const uint8_t*>(nameOrBlock) == 0) return "(memory)";
-    return static_cast<const char*>(nameOrBlock);
 }

@@ -1,4 +1,4 @@
-// Pad controls as keys, and the tap latch.
+// Pad controls as keys, the tap latch, and the key board of the backends told of each change.
 #include "platform/key_state.h"
 
 #include <cstring>
@@ -59,5 +59,40 @@ void KeyLatch::Sample(uint8_t state[256]) {
 }
 
 void KeyLatch::Clear() { std::memset(pressed_, 0, sizeof(pressed_)); }
+
+bool KeyBoard::SetKey(uint8_t code, bool down) {
+    const bool was = keys_[code] != 0;
+    if (down && !was) latch_.Press(code);
+    keys_[code] = down ? 0x80 : 0;
+    return was;
+}
+
+void KeyBoard::SetPad(int slot, const PadState& pad) {
+    if (slot < 0 || slot >= kPadSlots) return;
+    latch_.PressPad(pads_[slot], pad);
+    pads_[slot] = pad;
+}
+
+void KeyBoard::UnplugPad(int slot) {
+    if (slot >= 0 && slot < kPadSlots) pads_[slot] = PadState{};
+}
+
+void KeyBoard::SetTouch(const PadState& touch) {
+    latch_.PressPad(touch_, touch);
+    touch_ = touch;
+}
+
+void KeyBoard::Read(uint8_t state[256]) {
+    std::memcpy(state, keys_, 256);
+    for (const PadState& pad : pads_) AddPadKeys(pad, state);
+    AddPadKeys(touch_, state);
+    latch_.Sample(state);
+}
+
+void KeyBoard::ReleaseAll() {
+    std::memset(keys_, 0, sizeof(keys_));
+    for (PadState& pad : pads_) pad = PadState{};
+    touch_ = PadState{};
+}
 
 }  // namespace plat

@@ -52,4 +52,31 @@ private:
     uint8_t pressed_[256] = {};
 };
 
+// Everything a backend told of each change holds (keys by scan code, pads, the on-screen
+// controls) and the taps since the last read: the headless and browser backends' key board.
+class KeyBoard {
+public:
+    static constexpr int kPadSlots = 4;
+
+    // Returns whether the key was held before.
+    bool SetKey(uint8_t code, bool down);
+    bool KeyHeld(uint8_t code) const { return keys_[code] != 0; }
+    // A pad plugged into a slot, or changed; a slot out of range is ignored.
+    void SetPad(int slot, const PadState& pad);
+    void UnplugPad(int slot);
+    // The on-screen controls, a pad of their own.
+    void SetTouch(const PadState& touch);
+    // The frame's key state: held keys, the keys the pads and controls stand for, and the taps.
+    void Read(uint8_t state[256]);
+    // Nothing held any more; taps not yet read still count.
+    void ReleaseAll();
+    void ForgetTaps() { latch_.Clear(); }
+
+private:
+    uint8_t keys_[256] = {};
+    PadState pads_[kPadSlots] = {};
+    PadState touch_;
+    KeyLatch latch_;
+};
+
 }  // namespace plat

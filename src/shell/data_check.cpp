@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/modplayer.h"
-#include "audio/sound.h"
+#include "audio/wave_loader.h"
 #include "game/camera.h"
 #include "game/island.h"
 #include "platform/dataerror.h"
@@ -89,11 +89,10 @@ void CheckSounds() {
         if (path.rfind("sfx/", 0) == 0) {
             if (const char* problem = ReadEffectFile(file.path, data)) Collect(file.path, problem);
         } else if (path.rfind("mods/", 0) == 0) {
-            DataSource* source = OpenSource(file.path, "rb");
-            const long length = SourceLength(source);
+            DataReader source(file.path);
+            const long length = source.Length();
             data.assign(length > 0 ? static_cast<size_t>(length) : 0, 0);
-            if (!data.empty()) ReadSource(data.data(), 1, data.size(), source);
-            CloseSource(source);
+            if (!data.empty()) source.Read(data.data(), 1, data.size());
             if (const char* problem = ModuleProblem(data.data(), data.size()))
                 Collect(file.path, problem);
         }

@@ -16,126 +16,106 @@ uint16_t AdFirstSprite = 0;
 
 namespace {
 
-// Opens a source and reports a file that cannot be opened.
-DataSource* OpenData(const char* path) {
-    DataSource* source = OpenSource(path, "rb");
-    if (source == nullptr) DataFileError(SourceName(path), "cannot be opened");
-    return source;
-}
-
-bool ReadExact(DataSource* source, void* buffer, size_t bytes) {
-    return bytes == 0 || ReadSource(buffer, 1, bytes, source) == bytes;
+bool ReadExact(DataReader& source, void* buffer, size_t bytes) {
+    return bytes == 0 || source.Read(buffer, 1, bytes) == bytes;
 }
 
 // Skips the header text and the reserved field. A file of the kind opens with text (printable
 // characters, tabs and line ends) closed by 0x1A within its first 64 bytes: anything else is
 // another kind of file. Returns the problem, or null.
-const char* SkipHeaderText(DataSource* source, const char* notOfItsKind) {
+const char* SkipHeaderText(DataReader& source, const char* notOfItsKind) {
     uint8_t head[imagecodec::kTextScan];
-    const size_t got = ReadSource(head, 1, sizeof head, source);
+    const size_t got = source.Read(head, 1, sizeof head);
     if (!imagecodec::HeaderTextOfItsKind(head, got)) return notOfItsKind;
     const size_t end = imagecodec::TextEndOffset(head, got);
-    if (SeekSource(source, static_cast<long>(end + 1), SEEK_SET) != 0) return notOfItsKind;
+    if (source.Seek(static_cast<long>(end + 1), SEEK_SET) != 0) return notOfItsKind;
     uint8_t reserved[imagecodec::kReservedBytes];
     return ReadExact(source, reserved, sizeof reserved) ? nullptr : notOfItsKind;
 }
 
 // Bytes after the read position: a whole file is read to its end.
-long BytesLeft(DataSource* source) {
-    const long length = SourceLength(source);
-    const long here = SourcePosition(source);
+long BytesLeft(DataReader& source) {
+    const long length = source.Length();
+    const long here = source.Position();
     return length >= 0 && here >= 0 && length > here ? length - here : 0;
 }
 
-__attribute__((format(printf, 2, 3))) void Report(const char* path, const char* format, ...) {
-    char problem[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(problem, sizeof problem, format, args);
-    va_end(args);
-    DataFileError(SourceName(path), problem);
-}
-
-}  // namespace
-
-void LoadPaletteFile(const char* path) {
-    DataSource* source = OpenData(path);
-    if (source == nullptr) return;
-    uint8_t colours[imagecodec::kPaletteBytes];
-    const char* problem = SkipHeaderText(source, "is not a palette file (no header text)");
-    if (problem == nullptr && !ReadExact(source, colours, sizeof colours))
-        problem = "file ends before its 256 colours";
-    const long extra = problem == nullptr ? BytesLeft(source) : 0;
-    CloseSource(source);
-    if (problem == nullptr && extra > 0) {
-        Report(path, "has %ld bytes after its 256 colours", extra);
-        return;
+// What is wrong with a file, worded to follow its name; empty while nothing is.
+class Problem {
+public:
+    __attribute__((format(printf, 2, 3))) void Format(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text_, sizeof text_, format, args);
+        va_end(args);
     }
-    if (problem != nullptr) {
-        DataFileError(SourceName(path), problem);
-        return;
+    void Say(const char* text) { Format("%s", text); }
+    explicit operator bool() const { return text_[0] != 0; }
+    // Reports the problem, if any, naming the file; returns whether there was none.
+    bool ReportFor(const DataReader& source) const {
+        if (text_[0] != 0) DataFileError(source.Name(), text_);
+        return text_[0] == 0;
     }
-    for (int i = 0; i < 256; ++i) {
-        WorkingPalette[i].red = colours[3 * i + 2];
-        WorkingPalette[i].green = colours[3 * i + 1];
-        WorkingPalette[i].blue = colours[3 * i];
-        WorkingPalette[i].flags = PC_NOCOLLAPSE;
+
+private:
+    char text_[160] = {};
+};
+
+// The readers of an open file: each says the first problem it meets and stops there.
+void ReadPalette(DataReader& source, uint8_t (&colours)[imagecodec::kPaletteBytes],
+                 Problem& problem) {
+    if (const char* p = SkipHeaderText(source, "is not a palette file (no header text)")) {
+        problem.Say(p);
+    } else if (!ReadExact(source, colours, sizeof colours)) {
+        problem.Say("file ends before its 256 colours");
+    } else if (const long extra = BytesLeft(source); extra > 0) {
+        problem.Format("has %ld bytes after its 256 colours", extra);
     }
 }
 
-uint16_t LoadSpriteSheet(const char* path, uint32_t flags) {
-    const uint16_t first = SheetSpriteCount;
-    DataSource* source = OpenData(path);
-    if (source == nullptr) return first;
-
+void ReadSheet(DataReader& source, uint32_t flags, Problem& problem) {
     uint8_t countBytes[2];
-    const char* problem = SkipHeaderText(source, "is not a sprite sheet (no header text)");
-    if (problem == nullptr && !ReadExact(source, countBytes, 2))
-        problem = "file ends before its sprite count";
-    if (problem != nullptr) {
-        CloseSource(source);
-        DataFileError(SourceName(path), problem);
-        return first;
+    if (const char* p = SkipHeaderText(source, "is not a sprite sheet (no header text)")) {
+        problem.Say(p);
+        return;
+    }
+    if (!ReadExact(source, countBytes, 2)) {
+        problem.Say("file ends before its sprite count");
+        return;
     }
     const uint32_t count = imagecodec::Get16(countBytes);
     const uint32_t capacity = SheetSprites != nullptr ? SheetSpriteCapacity : 0;
     const uint32_t room = capacity > SheetSpriteCount ? capacity - SheetSpriteCount : 0;
-    auto remaining = [source]() { return BytesLeft(source); };
     if (count > room) {
-        CloseSource(source);
-        Report(path, "holds %u sprites but the sprite table has room for %u more", count, room);
-        return first;
+        problem.Format("holds %u sprites but the sprite table has room for %u more", count, room);
+        return;
     }
     // Every sprite needs at least its 4 size bytes.
-    if (static_cast<long>(count) * 4 > remaining()) {
-        CloseSource(source);
-        Report(path, "claims %u sprites, more than its bytes hold", count);
-        return first;
+    if (static_cast<long>(count) * 4 > BytesLeft(source)) {
+        problem.Format("claims %u sprites, more than its bytes hold", count);
+        return;
     }
 
     uint8_t previousRow[imagecodec::kMaxSheetWidth] = {};
     std::vector<uint8_t> scratch(imagecodec::kMaxSheetWidth);
-    auto read = [source](uint8_t* dst, size_t n) { return ReadExact(source, dst, n); };
+    auto read = [&source](uint8_t* dst, size_t n) { return ReadExact(source, dst, n); };
 
     for (uint32_t n = 0; n < count; ++n) {
         uint8_t size[4];
         if (!ReadExact(source, size, 4)) {
-            CloseSource(source);
-            Report(path, "file ends before sprite %u", n);
-            return first;
+            problem.Format("file ends before sprite %u", n);
+            return;
         }
         const uint32_t width = imagecodec::Get16(size);
         const uint32_t height = imagecodec::Get16(size + 2);
         if (width > imagecodec::kMaxSheetWidth) {
-            CloseSource(source);
-            Report(path, "sprite %u is %u pixels wide, more than 1024", n, width);
-            return first;
+            problem.Format("sprite %u is %u pixels wide, more than 1024", n, width);
+            return;
         }
         // Each row takes at least one byte: a height beyond the bytes left is a damaged file.
-        if (static_cast<long>(height) > remaining()) {
-            CloseSource(source);
-            Report(path, "sprite %u claims %u rows, more than the file holds", n, height);
-            return first;
+        if (static_cast<long>(height) > BytesLeft(source)) {
+            problem.Format("sprite %u claims %u rows, more than the file holds", n, height);
+            return;
         }
         Sprite* sprite = &SheetSprites[SheetSpriteCount];
         CreateSprite(sprite, static_cast<int32_t>(width), static_cast<int32_t>(height), flags);
@@ -151,63 +131,94 @@ uint16_t LoadSpriteSheet(const char* path, uint32_t flags) {
                 UnlockSprite(sprite);
                 DestroySprite(sprite);
                 *sprite = Sprite{};
-                CloseSource(source);
-                Report(path,
-                       result == imagecodec::RowResult::kShort
-                           ? "file ends inside row %u of sprite %u"
-                           : "row %u of sprite %u has chunks running past its end",
-                       r, n);
-                return first;
+                problem.Format(result == imagecodec::RowResult::kShort
+                                ? "file ends inside row %u of sprite %u"
+                                : "row %u of sprite %u has chunks running past its end",
+                            r, n);
+                return;
             }
         }
         UnlockSprite(sprite);
         ++SheetSpriteCount;
     }
     // Bytes after the last sprite: the count was damaged and sprites go missing.
-    const long extra = BytesLeft(source);
-    CloseSource(source);
-    if (extra > 0) Report(path, "has %ld bytes after its %u sprites", extra, count);
-    return first;
+    if (const long extra = BytesLeft(source); extra > 0)
+        problem.Format("has %ld bytes after its %u sprites", extra, count);
 }
 
-bool LoadBitmap(uint8_t* destination, int32_t pitch, const char* path, int32_t capacityWidth,
-                int32_t capacityHeight) {
-    DataSource* source = OpenData(path);
-    if (source == nullptr) return false;
-    const long length = SourceLength(source);
+void ReadBitmap(DataReader& source, uint8_t* destination, int32_t pitch, int32_t capacityWidth,
+                int32_t capacityHeight, Problem& problem) {
+    const long length = source.Length();
     uint8_t headers[imagecodec::kBmpHeaders];
     if (!ReadExact(source, headers, sizeof headers)) {
-        CloseSource(source);
-        DataFileError(SourceName(path), "not a BMP image (too short)");
-        return false;
+        problem.Say("not a BMP image (too short)");
+        return;
     }
     const imagecodec::BmpInfo info = imagecodec::ParseBmpHeaders(headers);
-    const char* problem = imagecodec::CheckBmp8(headers, info, length);
-    if (problem != nullptr) {
-        CloseSource(source);
-        DataFileError(SourceName(path), problem);
-        return false;
+    if (const char* p = imagecodec::CheckBmp8(headers, info, length)) {
+        problem.Say(p);
+        return;
     }
     if (pitch == 0) pitch = info.width;
     if (destination == nullptr || info.width > capacityWidth || info.height > capacityHeight ||
         info.width > pitch) {
-        CloseSource(source);
-        Report(path, "image is %d x %d, larger than the %d x %d it is read into", info.width,
-               info.height, capacityWidth, capacityHeight);
-        return false;
+        problem.Format("image is %d x %d, larger than the %d x %d it is read into", info.width,
+                    info.height, capacityWidth, capacityHeight);
+        return;
     }
-    SeekSource(source, static_cast<long>(info.offBits), SEEK_SET);
+    source.Seek(static_cast<long>(info.offBits), SEEK_SET);
     std::vector<uint8_t> row(imagecodec::BmpStride(static_cast<uint32_t>(info.width)));
-    bool ok = true;
-    for (int32_t r = 0; r < info.height && ok; ++r) {
-        ok = ReadExact(source, row.data(), row.size());
-        if (!ok) break;
+    for (int32_t r = 0; r < info.height; ++r) {
+        if (!ReadExact(source, row.data(), row.size())) {
+            problem.Say("BMP file ends before its pixel rows");
+            return;
+        }
         uint8_t* line = destination + static_cast<ptrdiff_t>(info.height - 1 - r) * pitch;
         std::copy(row.begin(), row.begin() + info.width, line);
     }
-    CloseSource(source);
-    if (!ok) DataFileError(SourceName(path), "BMP file ends before its pixel rows");
-    return ok;
+}
+
+// Opens the source, runs a reader over it and reports its problem naming the file: the one exit
+// of every loader. Returns whether there was none.
+template <typename Reader>
+bool Load(const DataSource& from, Reader read) {
+    DataReader source(from);
+    Problem problem;
+    if (!source.IsOpen()) {
+        problem.Say("cannot be opened");
+    } else {
+        read(source, problem);
+    }
+    return problem.ReportFor(source);
+}
+
+}  // namespace
+
+void LoadPaletteFile(const DataSource& from) {
+    uint8_t colours[imagecodec::kPaletteBytes];
+    const bool read = Load(from, [&](DataReader& source, Problem& problem) {
+        ReadPalette(source, colours, problem);
+    });
+    if (!read) return;
+    for (int i = 0; i < 256; ++i) {
+        WorkingPalette[i].red = colours[3 * i + 2];
+        WorkingPalette[i].green = colours[3 * i + 1];
+        WorkingPalette[i].blue = colours[3 * i];
+        WorkingPalette[i].flags = PC_NOCOLLAPSE;
+    }
+}
+
+uint16_t LoadSpriteSheet(const DataSource& from, uint32_t flags) {
+    const uint16_t first = SheetSpriteCount;
+    Load(from, [&](DataReader& source, Problem& problem) { ReadSheet(source, flags, problem); });
+    return first;
+}
+
+bool LoadBitmap(uint8_t* destination, int32_t pitch, const DataSource& from, int32_t capacityWidth,
+                int32_t capacityHeight) {
+    return Load(from, [&](DataReader& source, Problem& problem) {
+        ReadBitmap(source, destination, pitch, capacityWidth, capacityHeight, problem);
+    });
 }
 
 int32_t SliceStrip(Sprite* sprites, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -1,6 +1,6 @@
 // Sprite-sheet (.mss), palette (.mpl) and 8-bit BMP readers, and the strip slicer.
 //
-// The readers take a file name or, in its place, a MemoryBlock (platform/datasource.h). They trust
+// The readers take a data source (platform/datasource.h): a file name or a block. They trust
 // nothing in a file: a file that is missing, short or inconsistent is reported through
 // DataFileError (platform/dataerror.h) with the file and the fault, and nothing is read or written outside
 // a buffer. When the error handler returns, the reader leaves what it had not yet changed.
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/datasource.h"
 #include "video/sprite.h"
 
 constexpr uint32_t SLICE_CREATE = 0x80;
@@ -22,15 +23,15 @@ extern uint16_t AdFirstSprite;  // first sprite of the intro sheet in SheetSprit
 void LoadGameImages();
 
 // Fills the WorkingPalette (flags 4); the palette is left as it was when the file is bad.
-void LoadPaletteFile(const char* path);
+void LoadPaletteFile(const DataSource& from);
 // Appends the sheet's sprites to SheetSprites and returns the index of the first. A sheet that
 // would not fit in the table's capacity loads nothing; a damaged sprite and the ones after it are
 // not loaded.
-uint16_t LoadSpriteSheet(const char* path, uint32_t flags);
+uint16_t LoadSpriteSheet(const DataSource& from, uint32_t flags);
 // Reads an 8-bit, uncompressed, bottom-up BMP into destination, rows `pitch` bytes apart (0: the
 // image's width). The destination holds `capacityHeight` rows of at least `capacityWidth` bytes;
 // a larger image is refused. Returns whether the image was read.
-bool LoadBitmap(uint8_t* destination, int32_t pitch, const char* path, int32_t capacityWidth,
+bool LoadBitmap(uint8_t* destination, int32_t pitch, const DataSource& from, int32_t capacityWidth,
                 int32_t capacityHeight);
 // Cuts the ink of the region of the locked current target into glyph sprites stored from
 // sprites[0] on, at most `capacity` of them; returns how many. A glyph box that would take in a

@@ -16,17 +16,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const MemoryBlock block = BlockOf(data, size);
+    const DataSource source(data, size);
     // Packed rows (pitch 0) into exactly as many bytes as the capacity allows.
     std::vector<uint8_t> packed(kWidth * kHeight);
-    LoadBitmap(packed.data(), 0, AsSource(block), kWidth, kHeight);
+    LoadBitmap(packed.data(), 0, source, kWidth, kHeight);
     // Into a locked strip sprite, then cut into glyphs.
     Sprite strip{};
     CreateSprite(&strip, kWidth, kHeight, 0);
     PushTarget();
     SetTarget(strip.surface);
     LockTarget();
-    const bool read = LoadBitmap(TargetPixels, TargetPitch, AsSource(block), kWidth, kHeight);
+    const bool read = LoadBitmap(TargetPixels, TargetPitch, source, kWidth, kHeight);
     if (read) {
         Sprite glyphs[128];
         const int32_t count = SliceStrip(glyphs, 0, 0, kWidth, kHeight - 1, 0x83, 128);

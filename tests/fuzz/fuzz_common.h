@@ -14,22 +14,9 @@
 inline int FuzzDataErrors = 0;
 
 inline void StartFuzzGraphics() {
-    headless::Reset();
+    plat::headless::Reset();
     StartGraphics();
     DataErrorHandler = [](const char*, const char*) { ++FuzzDataErrors; };
-}
-
-// The fuzzer's input as a memory block.
-inline MemoryBlock BlockOf(const uint8_t* data, size_t size) {
-    MemoryBlock block;
-    block.data = data;
-    block.size = static_cast<uint32_t>(size);
-    return block;
-}
-
-// The readers take a MemoryBlock in place of a file name.
-inline const char* AsSource(const MemoryBlock& block) {
-    return reinterpret_cast<const char*>(&block);
 }
 
 // A disagreement between the game's reader and the tools' decoder is a bug.

@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input starts from the same map, since a short file keeps the cells it does not hold.
     std::memset(LevelMap, 0, LEVEL_FILE_BYTES);
-    const MemoryBlock block = BlockOf(data, size);
-    LoadLevel(AsSource(block));
+    const DataSource source(data, size);
+    LoadLevel(source);
     for (size_t i = 0; i < LEVEL_FILE_BYTES && i < size; ++i)
         FUZZ_CHECK(((LevelMap[i / 2] >> (8 * (i & 1))) & 0xFF) == data[i]);
 

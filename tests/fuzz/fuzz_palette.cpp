@@ -9,10 +9,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const MemoryBlock block = BlockOf(data, size);
+    const DataSource source(data, size);
     for (auto& e : WorkingPalette) e = {1, 2, 3, 4};
     FuzzDataErrors = 0;
-    LoadPaletteFile(AsSource(block));
+    LoadPaletteFile(source);
     PaletteRgb rgb{};
     const bool decoded = DecodePaletteFile(data, size, rgb, nullptr);
     FUZZ_CHECK(decoded == (FuzzDataErrors == 0));

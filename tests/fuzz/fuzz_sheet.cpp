@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const MemoryBlock block = BlockOf(data, size);
+    const DataSource source(data, size);
     FuzzDataErrors = 0;
-    const uint16_t first = LoadSpriteSheet(AsSource(block), 7);
+    const uint16_t first = LoadSpriteSheet(source, 7);
     FUZZ_CHECK(first == 0);
 
     std::vector<SheetImage> sheet;

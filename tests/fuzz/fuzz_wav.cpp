@@ -21,11 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size > 0xFFFFFFFFu) return 0;
     // Read from memory through the same reader that opens the game's files.
-    MemoryBlock block;
-    block.data = data;
-    block.size = static_cast<uint32_t>(size);
     static VoiceGroup group;
-    LoadSound(&group, reinterpret_cast<const char*>(&block), 2);
+    LoadSound(&group, DataSource(data, size), 2);
     PlaySound(&group, 0);
     PlaySound(&group, 1);
     int16_t out[2 * 256];

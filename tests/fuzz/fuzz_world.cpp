@@ -66,12 +66,12 @@ void LeaveFolder() { FUZZ_CHECK(chdir(Outside.c_str()) == 0); }
 
 void SetKeys(uint8_t b) {
     const uint8_t held[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
-    for (int i = 0; i < 6; ++i) headless::SetKey(held[i], (b >> i) & 1);
+    for (int i = 0; i < 6; ++i) plat::headless::SetKey(held[i], (b >> i) & 1);
     const int extra = b >> 6;
-    headless::SetKey(DIK_P, extra == 1);
-    headless::SetKey(DIK_ESCAPE, extra == 2);
-    headless::SetKey(DIK_N, extra == 3 && b != 0xFF);
-    headless::SetKey(DIK_Y, b == 0xFF);
+    plat::headless::SetKey(DIK_P, extra == 1);
+    plat::headless::SetKey(DIK_ESCAPE, extra == 2);
+    plat::headless::SetKey(DIK_N, extra == 3 && b != 0xFF);
+    plat::headless::SetKey(DIK_Y, b == 0xFF);
 }
 
 // What must hold after every tick, whatever the island and the keys.
@@ -94,7 +94,7 @@ void CheckWorld() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     MakeFolder();
     EnterFolder();
-    headless::Reset();
+    plat::headless::Reset();
     DataErrorHandler = [](const char*, const char*) { ++FuzzDataErrors; };
     SceneFirstFrame = SceneRunning = false;
     CurrentScene = SCENE_QUIT;

@@ -53,7 +53,7 @@ int WriteIcons(const Palette& pal, const ArtSet& art, const std::string& dst,
                                      uint8_t(c == 0 ? 0 : 255)});
         }
         const std::string path = dst + "/" + std::to_string(size) + ".png";
-        if (!headless::WritePng(path, p.w, p.h, rgba, 4)) Die("cannot write " + path);
+        if (!plat::headless::WritePng(path, p.w, p.h, rgba, 4)) Die("cannot write " + path);
     }
     return 0;
 }

@@ -99,7 +99,7 @@ void Save(const Canvas& c, const PaletteRgb& rgb, int scale, const std::string& 
             for (int k = 0; k < 3; ++k)
                 out[(size_t(y) * w + x) * 3 + k] =
                     rgb[size_t(c.px[size_t(y / scale) * c.w + x / scale]) * 3 + k];
-    if (!headless::WritePng(path, w, h, out)) {
+    if (!plat::headless::WritePng(path, w, h, out)) {
         fprintf(stderr, "artpreview: cannot write %s\n", path.c_str());
         exit(1);
     }

@@ -120,7 +120,7 @@ Image Overview(const Image& full, int factor) {
 }
 
 bool Save(const Image& image, const std::string& path) {
-    if (headless::WritePng(path, image.width, image.height, image.rgb)) return true;
+    if (plat::headless::WritePng(path, image.width, image.height, image.rgb)) return true;
     std::fprintf(stderr, "levelview: cannot write %s\n", path.c_str());
     return false;
 }
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string data = argv[1], level = argv[2], prefix = argv[3];
-    headless::Reset();
+    plat::headless::Reset();
     SheetSpriteCapacity = 1024;
     InitGraphics();
     SetVideoMode(320, 200, 8);

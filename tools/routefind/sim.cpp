@@ -74,7 +74,7 @@ std::string StartWorld(const std::string& dataDir, const std::string& levelFile,
     if (ec) return "cannot read " + levelFile;
     if (chdir(scratch.c_str()) != 0) return "cannot enter " + scratch;
 
-    headless::Reset();
+    plat::headless::Reset();
     SceneFirstFrame = SceneRunning = false;
     CurrentScene = 0xFFFF;
     SceneSwitchPending = true;
@@ -170,7 +170,7 @@ void Restore(const uint8_t* p) {
 }
 
 void HoldKeys(uint8_t keys) {
-    for (int k = 0; k < 6; ++k) headless::SetKey(kScanCodes[k], ((keys >> k) & 1) != 0);
+    for (int k = 0; k < 6; ++k) plat::headless::SetKey(kScanCodes[k], ((keys >> k) & 1) != 0);
 }
 
 bool EnteringIsland() {

@@ -2,7 +2,6 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 
 #include "platform/headless/headless_internal.h"
@@ -10,27 +9,26 @@
 #include "platform/platform.h"
 #include "platform/surface_impl.h"
 
+namespace plat {
 namespace {
 
 struct State {
-    uint64_t now = 0;
-    uint32_t tickBase = 0;
-    uint32_t presented = 0;
+    State() { clock.SetSoundSink(headless::detail::CaptureSound); }  // buffers always play
+
+    VirtualClock clock;
     uint32_t frameLimit = 0;
     uint32_t idleWaits = 0;
     uint32_t tickSleeps = 0;
-    std::deque<plat::Message> queue;
+    std::deque<Message> queue;
     std::vector<headless::KeyEvent> script;
     size_t scriptPos = 0;
-    uint8_t keys[256] = {};
-    plat::KeyLatch latch;  // keys and pad controls pressed since the last ReadKeyboard
-    plat::PadState pads[headless::kPadSlots] = {};  // an empty slot holds nothing
+    KeyBoard keyBoard;
     std::function<void(uint32_t)> frameHook;
     std::function<void(uint32_t)> idleHook;
     std::vector<headless::KeyEvent>* keyLog = nullptr;
-    plat::Surface* front = nullptr;
-    plat::Surface* back = nullptr;
-    plat::PaletteColour palette[256] = {};
+    Surface* front = nullptr;
+    Surface* back = nullptr;
+    PaletteColour palette[256] = {};
     bool windowOpen = false;
     uint32_t windowsOpened = 0;
     bool cursorShown = true;
@@ -43,21 +41,12 @@ State& S() {
 
 void ApplyScript() {
     State& s = S();
-    while (s.scriptPos < s.script.size() && s.script[s.scriptPos].frame <= s.presented) {
+    const uint32_t presented = s.clock.PresentedFrames();
+    while (s.scriptPos < s.script.size() && s.script[s.scriptPos].frame <= presented) {
         const headless::KeyEvent& e = s.script[s.scriptPos++];
         headless::SetKey(e.key, e.down);
     }
 }
-
-void AdvanceTo(uint64_t when) {
-    State& s = S();
-    if (when <= s.now) return;
-    const uint64_t from = s.now;
-    s.now = when;
-    headless::detail::AudioAdvance(from, when);
-}
-
-uint64_t NextVBlank() { return (S().now / headless::kUnitsPerVBlank + 1) * headless::kUnitsPerVBlank; }
 
 }  // namespace
 
@@ -65,11 +54,7 @@ namespace headless {
 
 void Reset() {
     State& s = S();
-    plat::Surface* front = s.front;
-    plat::Surface* back = s.back;
-    s.now = 0;
-    s.tickBase = 0;
-    s.presented = 0;
+    s.clock.Reset();
     s.windowsOpened = 0;
     s.frameLimit = 0;
     s.idleWaits = 0;
@@ -77,21 +62,17 @@ void Reset() {
     s.queue.clear();
     s.script.clear();
     s.scriptPos = 0;
-    std::memset(s.keys, 0, sizeof(s.keys));
-    s.latch.Clear();
-    for (int i = 0; i < kPadSlots; ++i) UnplugPad(i);
+    s.keyBoard = KeyBoard{};
     s.frameHook = nullptr;
     s.idleHook = nullptr;
     s.keyLog = nullptr;
-    s.front = front;
-    s.back = back;
-    plat::SeedRand(1);
+    SeedRand(1);
     detail::AudioReset();
 }
 
-uint64_t Now() { return S().now; }
-void AdvanceTime(uint64_t units) { AdvanceTo(S().now + units); }
-uint32_t PresentedFrames() { return S().presented; }
+uint64_t Now() { return S().clock.Now(); }
+void AdvanceTime(uint64_t units) { S().clock.AdvanceTo(S().clock.Now() + units); }
+uint32_t PresentedFrames() { return S().clock.PresentedFrames(); }
 uint32_t WindowsOpened() { return S().windowsOpened; }
 uint32_t TickSleeps() { return S().tickSleeps; }
 
@@ -105,36 +86,29 @@ void SetKeyScript(std::vector<KeyEvent> events) {
 
 void SetKey(uint8_t key, bool down) {
     State& s = S();
-    if (s.keyLog != nullptr && (s.keys[key] != 0) != down) s.keyLog->push_back({s.presented, key, down});
-    if (down && s.keys[key] == 0) s.latch.Press(key);
-    s.keys[key] = down ? 0x80 : 0;
+    const bool was = s.keyBoard.SetKey(key, down);
+    if (s.keyLog != nullptr && was != down) {
+        s.keyLog->push_back({s.clock.PresentedFrames(), key, down});
+    }
 }
 
-void SetPad(int slot, const plat::PadState& pad) {
-    if (slot < 0 || slot >= kPadSlots) return;
-    State& s = S();
-    s.latch.PressPad(s.pads[slot], pad);
-    s.pads[slot] = pad;
-}
-
-void UnplugPad(int slot) {
-    if (slot >= 0 && slot < kPadSlots) S().pads[slot] = plat::PadState{};
-}
+void SetPad(int slot, const PadState& pad) { S().keyBoard.SetPad(slot, pad); }
+void UnplugPad(int slot) { S().keyBoard.UnplugPad(slot); }
 void SetKeyLog(std::vector<KeyEvent>* log) { S().keyLog = log; }
 void SetFrameHook(std::function<void(uint32_t)> hook) { S().frameHook = std::move(hook); }
 void SetFrameLimit(uint32_t frames) { S().frameLimit = frames; }
-void SetTickBase(uint32_t base) { S().tickBase = base; }
+void SetTickBase(uint32_t base) { S().clock.SetTickBase(base); }
 void SetIdleHook(std::function<void(uint32_t)> hook) { S().idleHook = std::move(hook); }
 
 const uint8_t* FrontPixels() { return S().front != nullptr ? S().front->pixels.data() : nullptr; }
 
 void FrontRgb(std::vector<uint8_t>& rgb) {
     rgb.assign(320 * 200 * 3, 0);
-    const plat::Surface* f = S().front;
+    const Surface* f = S().front;
     if (f == nullptr) return;
     const size_t n = std::min<size_t>(f->pixels.size(), 320 * 200);
     for (size_t i = 0; i < n; ++i) {
-        const plat::PaletteColour& c = S().palette[f->pixels[i]];
+        const PaletteColour& c = S().palette[f->pixels[i]];
         rgb[i * 3] = c.red;
         rgb[i * 3 + 1] = c.green;
         rgb[i * 3 + 2] = c.blue;
@@ -150,8 +124,6 @@ bool SaveFrontPng(const std::string& path) {
 const uint8_t* HardwarePalette() { return reinterpret_cast<const uint8_t*>(S().palette); }
 
 }  // namespace headless
-
-namespace plat {
 
 bool OpenWindow(const char*, const WindowOptions&) {
     S().windowOpen = true;
@@ -175,7 +147,7 @@ void PostMessage(uint32_t id, uint32_t wParam) { S().queue.push_back(Message{id,
 void WaitMessage() {
     State& s = S();
     while (s.queue.empty()) {
-        AdvanceTo(NextVBlank());
+        s.clock.WaitVBlank();
         ++s.idleWaits;
         if (s.idleHook) {
             s.idleHook(s.idleWaits);
@@ -188,15 +160,10 @@ void RestoreWindow() {}
 void MinimiseWindow() {}
 void ShowCursor(bool show) { S().cursorShown = show; }
 
-uint32_t GetTickCount() {
-    return S().tickBase + static_cast<uint32_t>(S().now / (headless::kUnitsPerSecond / 1000));
-}
+uint32_t GetTickCount() { return S().clock.TickCount(); }
 
 void SleepUntilTick(uint32_t tick) {
-    const int32_t left = static_cast<int32_t>(tick - GetTickCount());
-    if (left <= 0) return;
-    ++S().tickSleeps;
-    AdvanceTo(S().now + static_cast<uint64_t>(left) * (headless::kUnitsPerSecond / 1000));
+    if (S().clock.SleepUntilTick(tick)) ++S().tickSleeps;
 }
 
 bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back) {
@@ -220,27 +187,23 @@ void CloseDisplay() {
 
 void Flip() {
     State& s = S();
-    AdvanceTo(NextVBlank());
+    s.clock.WaitVBlank();
     if (s.front != nullptr && s.back != nullptr) std::swap(s.front->pixels, s.back->pixels);
-    ++s.presented;
+    s.clock.FramePresented();
+    const uint32_t presented = s.clock.PresentedFrames();
     ApplyScript();
-    if (s.frameHook) s.frameHook(s.presented);
-    if (s.frameLimit != 0 && s.presented == s.frameLimit) s.queue.push_back({MSG_DESTROY, 0});
+    if (s.frameHook) s.frameHook(presented);
+    if (s.frameLimit != 0 && presented == s.frameLimit) s.queue.push_back({MSG_DESTROY, 0});
 }
 
-void WaitVBlank() { AdvanceTo(NextVBlank()); }
+void WaitVBlank() { S().clock.WaitVBlank(); }
 
 void SetPalette(int first, int count, const PaletteColour* entries) {
     StorePaletteEntries(S().palette, first, count, entries);
 }
 
 bool OpenKeyboard() { return true; }
-void ReadKeyboard(uint8_t state[256]) {
-    State& s = S();
-    std::memcpy(state, s.keys, 256);
-    for (const PadState& pad : s.pads) AddPadKeys(pad, state);
-    s.latch.Sample(state);
-}
+void ReadKeyboard(uint8_t state[256]) { S().keyBoard.Read(state); }
 void CloseKeyboard() {}
 
 }  // namespace plat

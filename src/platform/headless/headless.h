@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "platform/key_state.h"
+#include "platform/virtual_clock.h"
 
-namespace headless {
+namespace plat::headless {
 
-// Virtual time counts in units of 1/70000 s: a vertical blank every 1000 units, a millisecond
-// every 70, an audio frame at 11025 Hz every 70000/11025 units.
-constexpr uint64_t kUnitsPerSecond = 70000;
-constexpr uint64_t kUnitsPerVBlank = 1000;
+// Virtual time counts in the clock's units (platform/virtual_clock.h).
 
 struct KeyEvent {
     uint32_t frame;  // applies from this many presented frames on
@@ -23,7 +21,7 @@ struct KeyEvent {
 
 // Back to a fresh machine: clock 0, no keys, empty message queue, no hooks, no capture.
 void Reset();
-uint64_t Now();                 // virtual units since Reset
+uint64_t Now();                 // clock units since Reset
 void AdvanceTime(uint64_t units);
 uint32_t PresentedFrames();     // number of Flip calls since Reset
 uint32_t WindowsOpened();       // number of OpenWindow calls since Reset
@@ -35,7 +33,7 @@ void SetKey(uint8_t key, bool down);  // immediate change, outside any script
 void SetKeyLog(std::vector<KeyEvent>* log);
 // Gamepads in slots 0 to 3: SetPad plugs one in (or changes what it holds), UnplugPad takes it
 // out. Their controls read as keys, the same way on both backends.
-constexpr int kPadSlots = 4;
+constexpr int kPadSlots = KeyBoard::kPadSlots;
 void SetPad(int slot, const plat::PadState& pad);
 void UnplugPad(int slot);
 // Called after every Flip with the number of frames presented so far; may post messages.
@@ -55,20 +53,16 @@ void StopAudioCapture();
 const std::vector<int16_t>& CapturedAudio();  // interleaved left/right at 11025 Hz
 bool SaveCapturedWav(const std::string& path);
 
-}  // namespace headless
-
-namespace headless {
 // Writes an RGB image (width x height x 3, top row first) as a PNG file; with 4 channels, an
 // RGBA image.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
               int channels = 3);
-}  // namespace headless
 
-namespace headless {
 // The tick counter reads this value plus the virtual milliseconds (to test the 32-bit wrap).
 void SetTickBase(uint32_t base);
 // Messages posted while the program waits for one with nothing queued (the game inactive):
 // called with the number of such waits so far; may post messages. Without it, a long wait
 // posts MSG_DESTROY so a test can never hang.
 void SetIdleHook(std::function<void(uint32_t waits)> hook);
-}  // namespace headless
+
+}  // namespace plat::headless

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t kAudioRate = 11025;
+constexpr uint32_t kAudioRate = 11025;
 
 bool Capturing = false;
 std::vector<int16_t> Captured;
@@ -33,8 +33,6 @@ namespace plat {
 bool OpenSoundDevice() { return true; }
 
 void CloseSoundDevice() {}
-
-}  // namespace plat
 
 namespace headless {
 
@@ -69,17 +67,8 @@ bool SaveCapturedWav(const std::string& path) {
 
 namespace detail {
 
-void AudioAdvance(uint64_t from, uint64_t to) {
-    if (to <= from) return;
-    // Whole frames since Reset, so rounding never drifts however time is cut up.
-    uint64_t frames = to * kAudioRate / kUnitsPerSecond - from * kAudioRate / kUnitsPerSecond;
-    int16_t piece[2 * 1024];
-    while (frames > 0) {
-        const uint32_t n = frames > 1024 ? 1024u : static_cast<uint32_t>(frames);
-        plat::MixPlayingBuffers(piece, n);
-        if (Capturing) Captured.insert(Captured.end(), piece, piece + 2 * n);
-        frames -= n;
-    }
+void CaptureSound(const int16_t* frames, uint32_t count) {
+    if (Capturing) Captured.insert(Captured.end(), frames, frames + 2 * size_t(count));
 }
 
 void AudioReset() {
@@ -90,3 +79,4 @@ void AudioReset() {
 
 }  // namespace detail
 }  // namespace headless
+}  // namespace plat

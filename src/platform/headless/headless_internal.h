@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-namespace headless::detail {
-// Virtual time moved from `from` to `to` (units of 1/70000 s): mix the audio frames that fall
-// in between and capture them when capture is on.
-void AudioAdvance(uint64_t from, uint64_t to);
+namespace plat::headless::detail {
+// Takes the sound the playing buffers produced while the clock moved on; kept while capture is on.
+void CaptureSound(const int16_t* frames, uint32_t count);
 void AudioReset();
-}  // namespace headless::detail
+}  // namespace plat::headless::detail

@@ -38,7 +38,7 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-namespace headless {
+namespace plat::headless {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
               int channels) {
@@ -87,4 +87,4 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return std::fclose(f) == 0 && ok;
 }
 
-}  // namespace headless
+}  // namespace plat::headless

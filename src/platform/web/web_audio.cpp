@@ -10,10 +10,8 @@
 namespace plat {
 namespace {
 
-constexpr uint64_t kRate = 11025;
 constexpr uint32_t kQueueFrames = 16384;  // about 1.5 s; the page takes it every browser frame
 
-bool gDeviceOpen = false;
 bool gOutput = false;
 // A ring of stereo frames: gHead is the oldest, gCount how many are queued.
 std::vector<int16_t> gRing(size_t(kQueueFrames) * 2);
@@ -34,25 +32,12 @@ void Append(const int16_t* frames, uint32_t n) {
     }
 }
 
-}  // namespace
-
-namespace webbackend {
-
-void AudioAdvance(uint64_t from, uint64_t to) {
-    if (to <= from || !gDeviceOpen) return;
-    // Whole frames since the start, so rounding never drifts however time is cut up. The
-    // buffers play on whether or not the page can be heard yet, as on the other backends.
-    uint64_t frames = to * kRate / web::kUnitsPerSecond - from * kRate / web::kUnitsPerSecond;
-    int16_t piece[2 * 512];
-    while (frames > 0) {
-        const uint32_t n = frames > 512 ? 512u : static_cast<uint32_t>(frames);
-        MixPlayingBuffers(piece, n);
-        if (gOutput) Append(piece, n);
-        frames -= n;
-    }
+// The buffers play on whether or not the page can be heard yet, as on the other backends.
+void Keep(const int16_t* frames, uint32_t count) {
+    if (gOutput) Append(frames, count);
 }
 
-}  // namespace webbackend
+}  // namespace
 
 namespace web {
 
@@ -81,12 +66,13 @@ const int16_t* SoundFrames() { return gTaken.data(); }
 }  // namespace web
 
 bool OpenSoundDevice() {
-    gDeviceOpen = true;
+    webbackend::GameClock().SetSoundSink(Keep);
     return true;
 }
 
+// Without a device the buffers stand still.
 void CloseSoundDevice() {
-    gDeviceOpen = false;
+    webbackend::GameClock().SetSoundSink(nullptr);
     gOutput = false;
     gHead = 0;
     gCount = 0;

@@ -74,9 +74,9 @@ void CloseDisplay() {
 }
 
 void Flip() {
-    webbackend::AdvanceToNextVBlank();
+    webbackend::GameClock().WaitVBlank();
     if (gFront != nullptr && gBack != nullptr) std::swap(gFront->pixels, gBack->pixels);
-    webbackend::FramePresented();
+    webbackend::GameClock().FramePresented();
 }
 
 void SetPalette(int first, int count, const PaletteColour* entries) {

@@ -9,12 +9,10 @@
 #include <cstdint>
 
 #include "platform/key_state.h"
+#include "platform/virtual_clock.h"
 
 namespace plat::web {
 
-// Clock units: 1/70000 s, a vertical blank every 1000 units, a millisecond every 70.
-constexpr uint64_t kUnitsPerSecond = 70000;
-constexpr uint64_t kUnitsPerVBlank = 1000;
 // Frames run in one animation callback at most; a longer stall is dropped, not caught up.
 constexpr int kMostFramesPerCallback = 4;
 
@@ -38,7 +36,7 @@ int RunDue(double nowMs, PassFn pass);
 void ResyncClock();
 
 uint32_t PresentedFrames();
-uint64_t Now();  // clock units since the start
+uint64_t Now();  // clock units (platform/virtual_clock.h) since the start
 
 // The window's messages.
 void SetActive(bool active);  // a hidden tab is like a minimised window
@@ -52,7 +50,7 @@ uint8_t ScanCodeForKeyName(const char* code);  // 0: not a key of ours
 // -32768..32767.
 void SetPad(int slot, uint32_t buttons, int16_t stickX, int16_t stickY);
 void UnplugPad(int slot);
-constexpr int kPadSlots = 4;
+constexpr int kPadSlots = KeyBoard::kPadSlots;
 PadState PadFromStandard(uint32_t buttons, int16_t stickX, int16_t stickY);
 // The on-screen controls, a pad of their own: bit 1 << PadButton while a finger holds it. They
 // stand for the same keys as a pad's buttons, and a touch shorter than a frame still counts.

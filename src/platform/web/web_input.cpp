@@ -7,10 +7,7 @@
 namespace plat {
 namespace {
 
-uint8_t gKeys[256] = {};
-KeyLatch gLatch;  // keys and pad controls pressed since the last read
-PadState gPads[web::kPadSlots] = {};
-PadState gTouch;  // the on-screen controls
+KeyBoard gKeyBoard;
 bool gKeyboardOpen = false;
 
 struct KeyName {
@@ -70,16 +67,10 @@ uint8_t ScanCodeForKeyName(const char* code) {
 }
 
 void SetKey(uint8_t code, bool down) {
-    if (code == 0) return;
-    if (down && gKeys[code] == 0) gLatch.Press(code);
-    gKeys[code] = down ? 0x80 : 0;
+    if (code != 0) gKeyBoard.SetKey(code, down);  // 0: not a key of ours
 }
 
-void ReleaseAllKeys() {
-    std::memset(gKeys, 0, sizeof(gKeys));
-    for (PadState& pad : gPads) pad = PadState{};
-    gTouch = PadState{};
-}
+void ReleaseAllKeys() { gKeyBoard.ReleaseAll(); }
 
 PadState PadFromStandard(uint32_t buttons, int16_t stickX, int16_t stickY) {
     PadState pad;
@@ -92,28 +83,22 @@ PadState PadFromStandard(uint32_t buttons, int16_t stickX, int16_t stickY) {
 }
 
 void SetPad(int slot, uint32_t buttons, int16_t stickX, int16_t stickY) {
-    if (slot < 0 || slot >= kPadSlots) return;
-    const PadState pad = PadFromStandard(buttons, stickX, stickY);
-    gLatch.PressPad(gPads[slot], pad);
-    gPads[slot] = pad;
+    gKeyBoard.SetPad(slot, PadFromStandard(buttons, stickX, stickY));
 }
 
-void UnplugPad(int slot) {
-    if (slot >= 0 && slot < kPadSlots) gPads[slot] = PadState{};
-}
+void UnplugPad(int slot) { gKeyBoard.UnplugPad(slot); }
 
 void SetTouch(uint32_t padButtons) {
     PadState touch;
     touch.buttons = static_cast<uint16_t>(padButtons & ((1u << PAD_BUTTON_COUNT) - 1));
-    gLatch.PressPad(gTouch, touch);
-    gTouch = touch;
+    gKeyBoard.SetTouch(touch);
 }
 
 }  // namespace web
 
 bool OpenKeyboard() {
     gKeyboardOpen = true;
-    gLatch.Clear();
+    gKeyBoard.ForgetTaps();
     return true;
 }
 
@@ -122,14 +107,11 @@ void ReadKeyboard(uint8_t state[256]) {
         std::memset(state, 0, 256);
         return;
     }
-    std::memcpy(state, gKeys, 256);
-    for (const PadState& pad : gPads) AddPadKeys(pad, state);
-    AddPadKeys(gTouch, state);
-    gLatch.Sample(state);
+    gKeyBoard.Read(state);
 }
 
 void CloseKeyboard() {
-    gLatch.Clear();
+    gKeyBoard.ForgetTaps();
     gKeyboardOpen = false;
 }
 

@@ -1,13 +1,9 @@
 // Hooks between the pieces of the browser backend.
 #pragma once
 
-#include <cstdint>
+#include "platform/virtual_clock.h"
 
 namespace plat::webbackend {
-// The clock moves to `when` (clock units); the sound of the time in between is mixed.
-void AdvanceTo(uint64_t when);
-void AdvanceToNextVBlank();
-void FramePresented();
-// Mixes the sound frames that fall between two clock readings.
-void AudioAdvance(uint64_t from, uint64_t to);
+// The game's clock: frames presented, blanks, ticks; the sound device mixes as it moves on.
+VirtualClock& GameClock();
 }  // namespace plat::webbackend

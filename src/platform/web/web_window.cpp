@@ -10,77 +10,65 @@
 namespace plat {
 namespace {
 
-struct Clock {
-    uint64_t now = 0;          // clock units since the start
-    uint32_t presented = 0;    // frames presented
+// How the game's clock keeps pace with real time.
+struct Pace {
     bool waiting = false;      // the program asked for a message with none queued
     bool started = false;      // real time has been matched to the clock
     double originMs = 0;       // real time at which the clock stood at `originUnits`
     uint64_t originUnits = 0;
 };
 
-Clock gClock;
+VirtualClock gClock;
+Pace gPace;
 std::deque<Message> gQueue;
 bool gWindowOpen = false;
 bool gClosed = false;  // one MSG_DESTROY however often the page says it is going
 
-uint64_t NextVBlank() {
-    return (gClock.now / web::kUnitsPerVBlank + 1) * web::kUnitsPerVBlank;
-}
-
 void Queue(uint32_t id, uint32_t wParam) {
     gQueue.push_back(Message{id, wParam});
-    gClock.waiting = false;
+    gPace.waiting = false;
 }
 
 }  // namespace
 
 namespace webbackend {
-
-void AdvanceTo(uint64_t when) {
-    if (when <= gClock.now) return;
-    const uint64_t from = gClock.now;
-    gClock.now = when;
-    AudioAdvance(from, when);
-}
-
-void AdvanceToNextVBlank() { AdvanceTo(NextVBlank()); }
-void FramePresented() { ++gClock.presented; }
-
+VirtualClock& GameClock() { return gClock; }
 }  // namespace webbackend
 
 namespace web {
 
 int StepFrame(PassFn pass) {
-    const uint32_t before = gClock.presented;
+    const uint32_t before = gClock.PresentedFrames();
     // A pass handles at most one message and runs at most one frame; a queue of messages
     // takes a few passes, never many.
     for (int i = 0; i < 64; ++i) {
-        if (!pass()) return RESULT_ENDED | (gClock.presented != before ? RESULT_NEW_FRAME : 0);
-        if (gClock.presented != before) return RESULT_NEW_FRAME;
-        if (gClock.waiting) break;
+        if (!pass()) {
+            return RESULT_ENDED | (gClock.PresentedFrames() != before ? RESULT_NEW_FRAME : 0);
+        }
+        if (gClock.PresentedFrames() != before) return RESULT_NEW_FRAME;
+        if (gPace.waiting) break;
     }
     return RESULT_NONE;
 }
 
 int RunDue(double nowMs, PassFn pass) {
-    if (!gClock.started) {
-        gClock.started = true;
-        gClock.originMs = nowMs;
-        gClock.originUnits = gClock.now;
+    if (!gPace.started) {
+        gPace.started = true;
+        gPace.originMs = nowMs;
+        gPace.originUnits = gClock.Now();
     }
-    const double elapsed = std::max(0.0, nowMs - gClock.originMs);
+    const double elapsed = std::max(0.0, nowMs - gPace.originMs);
     const uint64_t target =
-        gClock.originUnits + static_cast<uint64_t>(std::floor(elapsed * (kUnitsPerSecond / 1000.0)));
+        gPace.originUnits + static_cast<uint64_t>(std::floor(elapsed * (kClockUnitsPerMs * 1.0)));
     int result = RESULT_NONE;
     int frames = 0;
     for (;;) {
         // Messages are handled at once, whether or not a frame is due.
-        if (gClock.now >= target && gQueue.empty()) break;
+        if (gClock.Now() >= target && gQueue.empty()) break;
         if (frames == kMostFramesPerCallback) {
             // Too far behind (a stall, a slow machine): start counting again from now.
-            gClock.originMs = nowMs;
-            gClock.originUnits = gClock.now;
+            gPace.originMs = nowMs;
+            gPace.originUnits = gClock.Now();
             break;
         }
         const int r = StepFrame(pass);
@@ -88,19 +76,19 @@ int RunDue(double nowMs, PassFn pass) {
         if ((r & RESULT_ENDED) != 0) break;
         if ((r & RESULT_NEW_FRAME) != 0) {
             ++frames;
-        } else if (gClock.waiting || gQueue.empty()) {
+        } else if (gPace.waiting || gQueue.empty()) {
             // Inactive: no frame until a message comes; the clock stands still meanwhile.
-            gClock.originMs = nowMs;
-            gClock.originUnits = gClock.now;
+            gPace.originMs = nowMs;
+            gPace.originUnits = gClock.Now();
             break;
         }
     }
     return result;
 }
 
-void ResyncClock() { gClock.started = false; }
-uint32_t PresentedFrames() { return gClock.presented; }
-uint64_t Now() { return gClock.now; }
+void ResyncClock() { gPace.started = false; }
+uint32_t PresentedFrames() { return gClock.PresentedFrames(); }
+uint64_t Now() { return gClock.Now(); }
 
 void SetActive(bool active) {
     if (!gWindowOpen) return;
@@ -143,23 +131,15 @@ void PostMessage(uint32_t id, uint32_t wParam) { Queue(id, wParam); }
 // The browser cannot block: the driver sees the wait and runs nothing more until a message
 // arrives.
 void WaitMessage() {
-    if (gQueue.empty()) gClock.waiting = true;
+    if (gQueue.empty()) gPace.waiting = true;
 }
 
 void RestoreWindow() {}
 void MinimiseWindow() {}
 void ShowCursor(bool) {}
 
-uint32_t GetTickCount() {
-    return static_cast<uint32_t>(gClock.now / (web::kUnitsPerSecond / 1000));
-}
-
-void SleepUntilTick(uint32_t tick) {
-    const int32_t left = static_cast<int32_t>(tick - GetTickCount());
-    if (left <= 0) return;
-    webbackend::AdvanceTo(gClock.now + static_cast<uint64_t>(left) * (web::kUnitsPerSecond / 1000));
-}
-
-void WaitVBlank() { webbackend::AdvanceToNextVBlank(); }
+uint32_t GetTickCount() { return gClock.TickCount(); }
+void SleepUntilTick(uint32_t tick) { gClock.SleepUntilTick(tick); }
+void WaitVBlank() { gClock.WaitVBlank(); }
 
 }  // namespace plat

@@ -208,6 +208,32 @@ TEST(Art, FiguresStandOnTheirBottomRowAndPicturesDiffer) {
     EXPECT_LT(life, 0.9);
 }
 
+namespace {
+
+struct TileRect {
+    int x0, y0, x1, y1;
+};
+
+// The half-solid attributes: which part of the tile stands and which is open.
+struct HalfTile {
+    int attribute;
+    TileRect solid, open;
+};
+
+const HalfTile* HalfOf(int attribute) {
+    static const HalfTile kHalves[] = {
+        {1, {0, 8, 16, 16}, {0, 0, 16, 8}},  // lower half
+        {2, {0, 0, 8, 16}, {8, 0, 16, 16}},  // left half
+        {3, {0, 0, 16, 8}, {0, 8, 16, 16}},  // upper half
+        {4, {8, 0, 16, 16}, {0, 0, 8, 16}},  // right half
+    };
+    for (const HalfTile& h : kHalves)
+        if (h.attribute == attribute) return &h;
+    return nullptr;
+}
+
+}  // namespace
+
 TEST(Art, EveryTileLooksLikeItsAttribute) {
     std::vector<SheetImage> s = LoadSheet("game.mss");
     std::vector<uint8_t> rgb = LoadPalette("game.mpl");
@@ -226,23 +252,12 @@ TEST(Art, EveryTileLooksLikeItsAttribute) {
             // Indoors the open part shows the dim back wall instead of the sky; the solid part
             // stays as bright as any ledge.
             EXPECT_EQ(Opaque(t, 0, 0, 16, 16), 1.0) << "value " << v << " is walled";
+            if (const HalfTile* h = HalfOf(attr[size_t(v)])) {
+                EXPECT_GE(Dim(t, rgb, h->open.x0, h->open.y0, h->open.x1, h->open.y1), 0.9) << "value " << v;
+                EXPECT_LE(Dim(t, rgb, h->solid.x0, h->solid.y0, h->solid.x1, h->solid.y1), 0.5) << "value " << v;
+                continue;
+            }
             switch (attr[size_t(v)]) {
-                case 1:
-                    EXPECT_GE(Dim(t, rgb, 0, 0, 16, 8), 0.9) << "value " << v;
-                    EXPECT_LE(Dim(t, rgb, 0, 8, 16, 16), 0.5) << "value " << v;
-                    break;
-                case 3:
-                    EXPECT_GE(Dim(t, rgb, 0, 8, 16, 16), 0.9) << "value " << v;
-                    EXPECT_LE(Dim(t, rgb, 0, 0, 16, 8), 0.5) << "value " << v;
-                    break;
-                case 2:
-                    EXPECT_GE(Dim(t, rgb, 8, 0, 16, 16), 0.9) << "value " << v;
-                    EXPECT_LE(Dim(t, rgb, 0, 0, 8, 16), 0.5) << "value " << v;
-                    break;
-                case 4:
-                    EXPECT_GE(Dim(t, rgb, 0, 0, 8, 16), 0.9) << "value " << v;
-                    EXPECT_LE(Dim(t, rgb, 8, 0, 16, 16), 0.5) << "value " << v;
-                    break;
                 case 255:
                     ADD_FAILURE() << "value " << v << " is solid and needs no wall";
                     break;
@@ -252,25 +267,14 @@ TEST(Art, EveryTileLooksLikeItsAttribute) {
             }
             continue;
         }
+        if (const HalfTile* h = HalfOf(attr[size_t(v)])) {
+            EXPECT_GE(Opaque(t, h->solid.x0, h->solid.y0, h->solid.x1, h->solid.y1), solid) << "value " << v;
+            EXPECT_LE(Opaque(t, h->open.x0, h->open.y0, h->open.x1, h->open.y1), clear) << "value " << v;
+            continue;
+        }
         switch (attr[size_t(v)]) {
             case 255:
                 EXPECT_GE(Opaque(t, 0, 0, 16, 16), solid) << "value " << v << " is solid";
-                break;
-            case 1:
-                EXPECT_GE(Opaque(t, 0, 8, 16, 16), solid) << "value " << v;
-                EXPECT_LE(Opaque(t, 0, 0, 16, 8), clear) << "value " << v;
-                break;
-            case 3:
-                EXPECT_GE(Opaque(t, 0, 0, 16, 8), solid) << "value " << v;
-                EXPECT_LE(Opaque(t, 0, 8, 16, 16), clear) << "value " << v;
-                break;
-            case 2:
-                EXPECT_GE(Opaque(t, 0, 0, 8, 16), solid) << "value " << v;
-                EXPECT_LE(Opaque(t, 8, 0, 16, 16), clear) << "value " << v;
-                break;
-            case 4:
-                EXPECT_GE(Opaque(t, 8, 0, 16, 16), solid) << "value " << v;
-                EXPECT_LE(Opaque(t, 0, 0, 8, 16), clear) << "value " << v;
                 break;
             default: {
                 // Passable: either a figure with the backdrop showing around it, or a dim back wall.

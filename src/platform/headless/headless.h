@@ -32,7 +32,7 @@ void SetKey(uint8_t key, bool down);  // immediate change, outside any script
 // presented so far: replayed as a key script, the log plays the same game. nullptr stops it.
 void SetKeyLog(std::vector<KeyEvent>* log);
 // Gamepads in slots 0 to 3: SetPad plugs one in (or changes what it holds), UnplugPad takes it
-// out. Their controls read as keys, the same way on both backends.
+// out. Their controls read as keys, the same way on every backend.
 constexpr int kPadSlots = KeyBoard::kPadSlots;
 void SetPad(int slot, const plat::PadState& pad);
 void UnplugPad(int slot);

@@ -132,8 +132,11 @@ void Save(Snapshot& s) {
     std::memcpy(p + HeroAt(), &Heroes[0], sizeof(Hero));
     std::memcpy(p + EnemiesAt(), Enemies, sizeof(Enemy) * static_cast<size_t>(layout.enemies));
     for (int i = 0; i < layout.gold; ++i) p[GoldAt() + static_cast<size_t>(i)] = Gold[i].kind;
-    auto* b = reinterpret_cast<BlockState*>(p + BlocksAt());
-    for (int i = 0; i < layout.blocks; ++i) b[i] = {Blocks[i].x, Blocks[i].y, Blocks[i].countdown, Blocks[i].dir};
+    // The gold bytes before them leave the block states unaligned: copied, never cast.
+    for (int i = 0; i < layout.blocks; ++i) {
+        const BlockState b = {Blocks[i].x, Blocks[i].y, Blocks[i].countdown, Blocks[i].dir};
+        std::memcpy(p + BlocksAt() + sizeof(BlockState) * static_cast<size_t>(i), &b, sizeof b);
+    }
     const Counters c = {LivesLeft, ShotsLeft, GoldCollected, TimeLeft, FrameCounter, ticksPlayed};
     std::memcpy(p + CountersAt(), &c, sizeof c);
     p[CountersAt() + sizeof c] = static_cast<uint8_t>(liveShots);
@@ -146,12 +149,13 @@ void Restore(const uint8_t* p) {
     std::memcpy(&Heroes[0], p + HeroAt(), sizeof(Hero));
     std::memcpy(Enemies, p + EnemiesAt(), sizeof(Enemy) * static_cast<size_t>(layout.enemies));
     for (int i = 0; i < layout.gold; ++i) Gold[i].kind = p[GoldAt() + static_cast<size_t>(i)];
-    const auto* b = reinterpret_cast<const BlockState*>(p + BlocksAt());
     for (int i = 0; i < layout.blocks; ++i) {
-        Blocks[i].x = b[i].x;
-        Blocks[i].y = b[i].y;
-        Blocks[i].countdown = b[i].countdown;
-        Blocks[i].dir = b[i].dir;
+        BlockState b;
+        std::memcpy(&b, p + BlocksAt() + sizeof(BlockState) * static_cast<size_t>(i), sizeof b);
+        Blocks[i].x = b.x;
+        Blocks[i].y = b.y;
+        Blocks[i].countdown = b.countdown;
+        Blocks[i].dir = b.dir;
         Blocks[i].dx = Blocks[i].dy = 0;
     }
     Counters c;

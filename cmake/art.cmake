@@ -24,6 +24,28 @@ add_custom_command(
   VERBATIM)
 add_custom_target(art_data ALL DEPENDS ${ZEM_GFX_FILES})
 
+# Icons drawn by the builder: zem_draw_icons(target [ALL] DIR folder COMMENT text SIZES n...)
+# makes folder/n.png for each size.
+function(zem_draw_icons target)
+  cmake_parse_arguments(PARSE_ARGV 1 ICONS "ALL" "DIR;COMMENT" "SIZES")
+  set(files)
+  foreach(size ${ICONS_SIZES})
+    list(APPEND files ${ICONS_DIR}/${size}.png)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ICONS_DIR}
+    COMMAND artbuild --icons ${ZEM_ART_DIR} ${ICONS_DIR} ${ICONS_SIZES}
+    DEPENDS artbuild ${ZEM_ART_SOURCES}
+    COMMENT "${ICONS_COMMENT}"
+    VERBATIM)
+  if(ICONS_ALL)
+    add_custom_target(${target} ALL DEPENDS ${files})
+  else()
+    add_custom_target(${target} DEPENDS ${files})
+  endif()
+endfunction()
+
 add_executable(artpreview ${CMAKE_SOURCE_DIR}/tools/artbuild/preview.cpp)
 target_link_libraries(artpreview PRIVATE zem_imageformats zem_platform_headless)
 

@@ -24,18 +24,7 @@ endif()
 # Icons in the sizes desktops look for, drawn by the art builder.
 set(ZEM_ICON_SIZES 16 24 32 48 64 128 256)
 set(ZEM_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
-set(ZEM_ICON_FILES)
-foreach(size ${ZEM_ICON_SIZES})
-  list(APPEND ZEM_ICON_FILES ${ZEM_ICON_DIR}/${size}.png)
-endforeach()
-add_custom_command(
-  OUTPUT ${ZEM_ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEM_ICON_DIR}
-  COMMAND artbuild --icons ${ZEM_ART_DIR} ${ZEM_ICON_DIR} ${ZEM_ICON_SIZES}
-  DEPENDS artbuild ${ZEM_ART_SOURCES}
-  COMMENT "Drawing the desktop icons"
-  VERBATIM)
-add_custom_target(desktop_icons ALL DEPENDS ${ZEM_ICON_FILES})
+zem_draw_icons(desktop_icons ALL DIR ${ZEM_ICON_DIR} COMMENT "Drawing the desktop icons" SIZES ${ZEM_ICON_SIZES})
 
 # Screenshots for the metainfo, played by the headless runner: the title menu, and the first
 # island running right after its banner has gone.

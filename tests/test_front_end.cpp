@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 #include "game/options.h"
+#include "reference_shots.h"
 #include "scene_driver.h"
 #include "screens/screens.h"
 #include "shell/app.h"
@@ -22,11 +23,6 @@
 namespace {
 
 using namespace scenes;
-
-const OptionRow kDefaultOptions[5] = {
-    {"SFX VOL:", 100, 0, 100, 5},   {"MUS VOL:", 100, 0, 100, 5},   {"BRIGHTNESS:", 100, 0, 200, 5},
-    {"INVERT CTRL/ALT:", 0, 0, 1, 1}, {"FRAME RATE:", 0, 0, 130, 10},
-};
 
 std::vector<std::string> TitleRoles;
 void RecordingTitle() {
@@ -39,7 +35,7 @@ class FrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-        for (int i = 0; i < 5; ++i) OptionTable[i] = kDefaultOptions[i];
+        refshots::ResetOptions();
         StartProgram();
     }
     void TearDown() override { StopProgram(); }

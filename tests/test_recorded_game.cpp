@@ -96,8 +96,7 @@ TEST(RecordedRun, GameScreensMatchTheirReferences) {
     ASSERT_FALSE(folder.path().empty());
     ASSERT_EQ(chdir(folder.path().c_str()), 0);
     plat::headless::Reset();
-    const int32_t defaults[5] = {100, 100, 100, 0, 0};
-    for (int i = 0; i < 5; ++i) OptionTable[i].value = defaults[i];
+    for (int i = 0; i < OPTION_COUNT; ++i) OptionTable[i].value = OptionDefaults[i].value;
 
     // Frames are presented frames; the island's first playing tick is frame kIsland + 1 and
     // tick t of the island is presented as frame kIsland + t.

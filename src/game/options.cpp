@@ -6,13 +6,16 @@
 #include "shell/scenes.h"
 #include "video/palette.h"
 
-OptionRow OptionTable[OPTION_COUNT] = {
+constexpr OptionRow OptionDefaults[OPTION_COUNT] = {
     {"SFX VOL:", 100, 0, 100, 5},
     {"MUS VOL:", 100, 0, 100, 5},
     {"BRIGHTNESS:", 100, 0, 200, 5},
     {"INVERT CTRL/ALT:", 0, 0, 1, 1},
     {"FRAME RATE:", FRAME_RATE_NATURAL, 0, FRAME_RATE_4_NATURAL, 10},
 };
+
+OptionRow OptionTable[OPTION_COUNT] = {OptionDefaults[0], OptionDefaults[1], OptionDefaults[2], OptionDefaults[3],
+                                       OptionDefaults[4]};
 
 static void ApplyRow(int32_t row) {
     const int32_t value = OptionTable[row].value;

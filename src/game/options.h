@@ -21,6 +21,7 @@ enum : int32_t {
     OPTION_COUNT = 5,
 };
 
+extern const OptionRow OptionDefaults[OPTION_COUNT];  // the rows as a fresh start has them
 extern OptionRow OptionTable[OPTION_COUNT];  // the options screen's rows, with the values in effect
 
 // Puts one row's value into effect; -1 applies every row.

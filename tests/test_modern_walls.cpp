@@ -15,6 +15,8 @@
 #include "game/island.h"
 #include "game/modern.h"
 #include "game/pickups.h"
+#include "play_fixture.h"
+#include "reference_images.h"
 #include "tile_fixture.h"
 #include "tile_list.h"
 
@@ -125,6 +127,62 @@ TEST_F(ModernWalls, EmptiedCellsIndoorsShowTheirWallAndTheRestTheSky) {
     Spawn();
     ModernPlay = true;
     EXPECT_EQ(Mismatches({}), 0);
+}
+
+// The play scene: the coin drawn over the wall its cell takes, and nothing else of the picture
+// changed.
+class ModernWallsInPlay : public playtest::PlayTest {
+protected:
+    static constexpr int kCol = 20, kRow = 20;  // the coin between two walls
+    void TearDown() override {
+        ModernPlay = false;
+        ModernParts = 0;
+        PlayTest::TearDown();
+    }
+    // The screen some way into the island, with the coin at `coinCol` on the hero's row.
+    refimg::Screen Shot(int coinCol, bool walls) {
+        std::vector<uint16_t> cells = playtest::IslandFromText(10, kRow, {"#@.................#",
+                                                                          "####################"});
+        cells[size_t(kRow * MAP_CELLS + kCol - 1)] = kWall;
+        cells[size_t(kRow * MAP_CELLS + kCol + 1)] = kWall;
+        cells[size_t(kRow * MAP_CELLS + coinCol)] = CELL_COIN;
+        // A fresh program each time: it keeps the island file it read first.
+        playtest::StopProgram();
+        WriteIsland(1, cells);
+        playtest::StartProgram();
+        ModernPlay = walls;
+        ModernParts = walls ? MODERN_WALLS : 0u;
+        StartGame();
+        playtest::Pass(60);
+        return refimg::TakeScreen();
+    }
+};
+
+TEST_F(ModernWallsInPlay, TheCoinShowsOverTheWallAndNothingElseChanges) {
+    const refimg::Screen classic = Shot(kCol, false);
+    const refimg::Screen walls = Shot(kCol, true);
+    const refimg::Screen noCoin = Shot(kCol + 6, false);  // the coin's cell as plain sky
+    const int x0 = 16 * kCol - CameraX, y0 = 16 * kRow - CameraY;
+    ASSERT_TRUE(x0 >= 16 && y0 >= 0 && x0 + 16 <= 320 && y0 + 16 <= 184) << x0 << "," << y0;
+    int coinPixels = 0, wallPixels = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const size_t i = size_t(y * 320 + x);
+            const bool inCell = x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 16;
+            if (!inCell) {
+                ASSERT_EQ(walls.pixels[i], classic.pixels[i]) << "outside the coin's cell at " << x << "," << y;
+                continue;
+            }
+            if (classic.pixels[i] != noCoin.pixels[i]) {
+                ++coinPixels;
+                EXPECT_EQ(walls.pixels[i], classic.pixels[i]) << "the coin at " << x << "," << y;
+            } else {
+                ++wallPixels;
+                EXPECT_EQ(walls.pixels[i], walls.pixels[i - 16]) << "the wall at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(coinPixels, 20);
+    EXPECT_GT(wallPixels, 20);
 }
 
 TEST(ModernWallTiles, AreTheTileListsBackWalls) {

@@ -47,22 +47,22 @@ protected:
     // 'W' and 'V' two back walls, 'c' a coin, 'e' a creature, '#' solid, anything else empty.
     static void Build() {
         const char* const rows[] = {
-            "................###.",  //
-            ".WcV..Wcc...c...#c#.",  // between walls; one beside an open cell; open sky; between solids
-            "......e.........###.",  // under a wall
-            "..........c.........",  // above a wall only
-            "..........V.........",  //
-            "....................",  //
+            "WWW...W.....###.....",  //
+            "WcV...Wc....#c#..c..",  // closed in; beside a pillar in the open; between solids; open sky
+            "###...###...###.....",  //
+            "WWWW................",  //
+            "Wec.................",  // a creature closed in, a coin beside the sky
+            "###.................",  //
             "WWWWWW....VVVV......",  // a hall holding a block's group (left) and its shape (right)
             "W....W....V..V......",  //
             "W....W....VVVV......",  //
             "######..............",  //
         };
+        const std::map<char, uint16_t> legend = {
+            {'W', kWall}, {'V', kOtherWall}, {'c', CELL_COIN}, {'e', CELL_WALKER}, {'#', 4}};
         MapFromText(0, 0, {});
         for (int r = 0; r < int(std::size(rows)); ++r)
             for (int c = 0; rows[r][c] != '\0'; ++c) {
-                const std::map<char, uint16_t> legend = {
-                    {'W', kWall}, {'V', kOtherWall}, {'c', CELL_COIN}, {'e', CELL_WALKER}, {'#', 4}};
                 const auto it = legend.find(rows[r][c]);
                 if (it != legend.end()) SetCell(uint16_t(c), uint16_t(r), it->second);
             }
@@ -97,10 +97,8 @@ protected:
 
 TEST_F(ModernWalls, EmptiedCellsIndoorsShowTheirWallAndTheRestTheSky) {
     const std::map<std::pair<int, int>, uint16_t> walls = {
-        {{2, 1}, kWall},         // the left wall first
-        {{7, 1}, kWall},         // (8, 1) beside it has the sky on its right: left alone
-        {{6, 2}, kWall},         // the wall above
-        {{10, 3}, kOtherWall},   // the wall below
+        {{1, 1}, kWall},  // the left wall first
+        {{1, 4}, kWall},  // (2, 4) beside it has the sky on its right: left alone
         {{1, 7}, kWall}, {{2, 7}, kWall}, {{3, 7}, kWall}, {{4, 7}, kWall},  // the block's group
         {{1, 8}, kWall}, {{2, 8}, kWall}, {{3, 8}, kWall}, {{4, 8}, kWall},  // (2, 8) and (3, 8) through it
         {{11, 7}, kOtherWall}, {{12, 7}, kOtherWall},  // the block's shape
@@ -143,8 +141,8 @@ protected:
     refimg::Screen Shot(int coinCol, bool walls) {
         std::vector<uint16_t> cells = playtest::IslandFromText(10, kRow, {"#@.................#",
                                                                           "####################"});
-        cells[size_t(kRow * MAP_CELLS + kCol - 1)] = kWall;
-        cells[size_t(kRow * MAP_CELLS + kCol + 1)] = kWall;
+        for (const int at : {kRow * MAP_CELLS + kCol - 1, kRow * MAP_CELLS + kCol + 1, (kRow - 1) * MAP_CELLS + kCol})
+            cells[size_t(at)] = kWall;  // closed in: a wall on each side and above, the floor below
         cells[size_t(kRow * MAP_CELLS + coinCol)] = CELL_COIN;
         // A fresh program each time: it keeps the island file it read first.
         playtest::StopProgram();

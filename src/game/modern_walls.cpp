@@ -28,6 +28,17 @@ constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 bool InMap(int32_t c, int32_t r) { return c >= 0 && r >= 0 && c < MAP_CELLS && r < MAP_CELLS; }
 
+// True when a side of the cell is open to the sky: an empty cell the spawn did not empty. A coin
+// beside a lone pillar of back wall out in the open keeps its sky.
+bool OpenBeside(int32_t c, int32_t r) {
+    for (const auto& s : kSides) {
+        const int32_t nc = c + s[0], nr = r + s[1];
+        if (!InMap(nc, nr)) continue;  // outside the map counts as solid
+        if (Fills[nr * MAP_CELLS + nc] == 0 && LevelMap[nr * MAP_CELLS + nc] == 0) return true;
+    }
+    return false;
+}
+
 // The first back wall beside the cell in the map.
 uint16_t WallBeside(int32_t c, int32_t r) {
     for (const auto& s : kSides) {
@@ -37,18 +48,16 @@ uint16_t WallBeside(int32_t c, int32_t r) {
     return 0;
 }
 
-// An emptied cell with no wall beside it (a block's group, a cluster of coins) takes a filled
-// neighbour's wall, but only when no side of it is open to the sky.
-uint16_t WallThroughNeighbours(int32_t c, int32_t r) {
-    uint16_t found = 0;
+// The first wall a neighbour emptied with it has taken: for a cell with no wall beside it (in a
+// block's group, a cluster of coins).
+uint16_t WallOfNeighbours(int32_t c, int32_t r) {
     for (const auto& s : kSides) {
         const int32_t nc = c + s[0], nr = r + s[1];
-        if (!InMap(nc, nr)) continue;  // outside the map counts as solid
+        if (!InMap(nc, nr)) continue;
         const uint16_t fill = Fills[nr * MAP_CELLS + nc];
-        if (fill == 0 && GetCell(static_cast<uint16_t>(nc), static_cast<uint16_t>(nr)) == 0) return 0;
-        if (found == 0 && fill != 0 && fill != kEmptied) found = fill;
+        if (fill != 0 && fill != kEmptied) return fill;
     }
-    return found;
+    return 0;
 }
 
 }  // namespace
@@ -66,10 +75,13 @@ void ModernWallsEmptied(int32_t col, int32_t row) {
 
 void ModernWallsAfterSpawn() {
     if (!ModernOn(MODERN_WALLS) || LevelMap == nullptr) return;
+    // Only a cell closed on all four sides takes a wall: first those with a back wall beside them,
+    // then, for as long as any is added, those beside one that has taken one.
     std::vector<int32_t> bare;
     for (int32_t i = 0; i < MAP_CELLS * MAP_CELLS; ++i) {
         if (Fills[i] != kEmptied) continue;
-        const uint16_t wall = WallBeside(i % MAP_CELLS, i / MAP_CELLS);
+        const int32_t c = i % MAP_CELLS, r = i / MAP_CELLS;
+        const uint16_t wall = OpenBeside(c, r) ? 0 : WallBeside(c, r);
         if (wall != 0) {
             Fills[i] = wall;
         } else {
@@ -80,7 +92,8 @@ void ModernWallsAfterSpawn() {
         more = false;
         for (int32_t& i : bare) {
             if (i < 0) continue;
-            const uint16_t wall = WallThroughNeighbours(i % MAP_CELLS, i / MAP_CELLS);
+            const int32_t c = i % MAP_CELLS, r = i / MAP_CELLS;
+            const uint16_t wall = OpenBeside(c, r) ? 0 : WallOfNeighbours(c, r);
             if (wall == 0) continue;
             Fills[i] = wall;
             i = -1;

@@ -46,8 +46,8 @@ bool DrawModernTime();
 // Play scene, after the banner: the TIME UP banner and the island's tally.
 void DrawModernMessages();
 // Island start: before the marker cells are spawned, each cell the spawn empties (a marker, a
-// block's group and shape), and after the spawn, when each such cell takes the back wall beside
-// it, for the picture only (the map keeps the empty cell).
+// block's group and shape), and after the spawn, when each such cell closed in on all four sides
+// takes the back wall beside it, for the picture only (the map keeps the empty cell).
 void ModernWallsBeforeSpawn();
 void ModernWallsEmptied(int32_t col, int32_t row);
 void ModernWallsAfterSpawn();

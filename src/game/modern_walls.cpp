@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/back_wall_tiles.h"
-#include "game/camera.h"
 #include "game/level.h"
 #include "game/modern.h"
 #include "game/state.h"

@@ -16,14 +16,14 @@ class ModernSettings : public keeptest::KeepFixture {};
 
 TEST_F(ModernSettings, ChoicesAreKeptAndReadBack) {
     ModernPlay = true;
-    ModernParts = MODERN_FEEL | MODERN_MESSAGES;
+    ModernParts = MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS;
     KeepSettings();
     keeptest::ResetKeep();
     KeepingOn = true;
     EXPECT_FALSE(ModernPlay);
     LoadKept();
     EXPECT_TRUE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
+    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
 
     // The master off keeps the parts chosen, for the next time it is turned on.
     ModernPlay = false;
@@ -32,7 +32,7 @@ TEST_F(ModernSettings, ChoicesAreKeptAndReadBack) {
     KeepingOn = true;
     LoadKept();
     EXPECT_FALSE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
+    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
 }
 
 TEST_F(ModernSettings, AnEarlierSettingsFileMeansEverythingOff) {
@@ -70,13 +70,17 @@ TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
     scenes::Tap(DIK_DOWN);
     scenes::Tap(DIK_DOWN);
     scenes::Tap(DIK_RETURN);  // CAMERA off
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
+    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
     for (int i = 0; i < 3; ++i) scenes::Tap(DIK_UP);
     scenes::Tap(DIK_LEFT);  // MODERN PLAY off: the parts stay chosen, none in effect
     EXPECT_FALSE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
+    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
     EXPECT_FALSE(ModernOn(MODERN_FEEL));
     EXPECT_EQ(ExtrasRow, 6);
+    for (int i = 0; i < 5; ++i) scenes::Tap(DIK_DOWN);  // the last row: WALLS
+    ASSERT_EQ(ExtrasRow, 11);
+    scenes::Tap(DIK_RIGHT);
+    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
     scenes::StopProgram();
     keeptest::ResetKeep();
 }

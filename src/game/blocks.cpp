@@ -6,6 +6,7 @@
 #include <new>
 
 #include "game/level.h"
+#include "game/modern.h"
 #include "game/state.h"
 #include "video/display.h"
 #include "video/sprite.h"
@@ -128,9 +129,12 @@ void SpawnBlock(int32_t col, int32_t row) {
     b->y = CELL_SIZE * row;
     b->dx = 0;
     b->dy = 0;
-    for (int32_t r = row; r <= row + 1; ++r)
-        for (int32_t c = col; c <= col + 3; ++c)
+    for (int32_t r = row; r <= row + 1; ++r) {
+        for (int32_t c = col; c <= col + 3; ++c) {
             SetCell(static_cast<uint16_t>(c), static_cast<uint16_t>(r), 0);
+            ModernWallsEmptied(c, r);
+        }
+    }
     b->cells = cells;
     for (int32_t i = 0; i < height; ++i) {
         for (int32_t j = 0; j < width; ++j) {
@@ -138,6 +142,7 @@ void SpawnBlock(int32_t col, int32_t row) {
             const auto r = static_cast<uint16_t>(sourceRow + i);
             cells[i * width + j] = GetCell(c, r);
             SetCell(c, r, 0);
+            ModernWallsEmptied(c, r);
         }
     }
     b->active = 1;

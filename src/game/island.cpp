@@ -10,6 +10,7 @@
 #include "game/enemies.h"
 #include "game/hero.h"
 #include "game/level.h"
+#include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
 #include "game/play.h"
@@ -32,6 +33,12 @@ constexpr int32_t kHalfWorld = WORLD_SIZE / 2 - 8;  // hero cells up to x 1016 s
 constexpr uint8_t kEnemyTypeOfMarker[6] = {ENEMY_FLYER, ENEMY_BIG_WALKER, ENEMY_WALKER,
                                            ENEMY_SNAIL, ENEMY_CATERPILLAR, ENEMY_BEETLE};
 
+// A marker's cell, left empty once its object is out.
+void EmptyMarker(uint16_t col, uint16_t row) {
+    SetCell(col, row, 0);
+    ModernWallsEmptied(col, row);
+}
+
 }  // namespace
 
 const char* LevelFileName(int32_t index) {
@@ -42,6 +49,7 @@ const char* LevelFileName(int32_t index) {
 
 void SpawnObjects() {
     GoldTotal = 0;
+    ModernWallsBeforeSpawn();
     for (int32_t r = 0; r < MAP_CELLS; ++r) {
         for (int32_t c = 0; c < MAP_CELLS; ++c) {
             const auto col = static_cast<uint16_t>(c);
@@ -53,11 +61,11 @@ void SpawnObjects() {
                 case CELL_COIN:
                     // Only coins that found a slot count, so an island can always be completed.
                     if (SpawnGold(x, y - 8, GOLD_COIN)) ++GoldTotal;
-                    SetCell(col, row, 0);
+                    EmptyMarker(col, row);
                     break;
                 case CELL_HERO:
                     SpawnHero(x, y, x <= kHalfWorld);
-                    SetCell(col, row, 0);
+                    EmptyMarker(col, row);
                     break;
                 case CELL_FLYER:
                 case CELL_BIG_WALKER:
@@ -66,24 +74,25 @@ void SpawnObjects() {
                 case CELL_CATERPILLAR:
                 case CELL_BEETLE:
                     SpawnEnemy(x, y, kEnemyTypeOfMarker[cell - CELL_FLYER], ENEMY_LEFT);
-                    SetCell(col, row, 0);
+                    EmptyMarker(col, row);
                     break;
                 case CELL_BLOCK:
                     SpawnBlock(c, r);
                     break;
                 case CELL_AMMO:
                     SpawnGold(x, y - 8, GOLD_AMMO);
-                    SetCell(col, row, 0);
+                    EmptyMarker(col, row);
                     break;
                 case CELL_LIFE:
                     SpawnGold(x, y - 8, GOLD_LIFE);
-                    SetCell(col, row, 0);
+                    EmptyMarker(col, row);
                     break;
                 default:
                     break;
             }
         }
     }
+    ModernWallsAfterSpawn();
 }
 
 void StartIsland() {

@@ -13,7 +13,8 @@ enum : uint32_t {
     MODERN_FEEL = 0x2,      // quick stop and start, cut jumps, turning in the air, curb steps
     MODERN_CAMERA = 0x4,    // vertical dead zone, looking down, the last cell row kept hidden
     MODERN_MESSAGES = 0x8,  // time in seconds, the low-time warning, TIME UP, the island tally
-    MODERN_ALL_PARTS = 0xF,
+    MODERN_WALLS = 0x10,    // the back wall, not the sky, where pick-ups, creatures and blocks started indoors
+    MODERN_ALL_PARTS = 0x1F,
 };
 
 extern bool ModernPlay;       // the master choice; off: the classic game
@@ -44,3 +45,11 @@ void ModernTimeTick();
 bool DrawModernTime();
 // Play scene, after the banner: the TIME UP banner and the island's tally.
 void DrawModernMessages();
+// Island start: before the marker cells are spawned, each cell the spawn empties (a marker, a
+// block's group and shape), and after the spawn, when each such cell closed in on all four sides
+// takes the back wall beside it, for the picture only (the map keeps the empty cell).
+void ModernWallsBeforeSpawn();
+void ModernWallsEmptied(int32_t col, int32_t row);
+void ModernWallsAfterSpawn();
+// Play scene, after the backdrop and before the pick-ups: those back walls.
+void DrawModernWalls();

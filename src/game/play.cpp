@@ -122,6 +122,7 @@ constexpr TickStep kPlayingTick[] = {
     {UpdateBackdropOffset, TICK_DRAWING},
     {IslandCourse, TICK_COURSE},
     {DrawBackdrop, TICK_DRAWING},
+    {DrawModernWalls, TICK_DRAWING},
     {DrawWorld, TICK_DRAWING},
     {DrawBanner, TICK_DRAWING},
     {DrawModernMessages, TICK_DRAWING},

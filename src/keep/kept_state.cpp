@@ -1,5 +1,6 @@
 // The settings and progress files: what they hold, reading them at start-up and writing them back.
 #include <cstdio>
+#include <iterator>
 
 #include "game/modern.h"
 #include "game/options.h"
@@ -36,8 +37,9 @@ constexpr ModernSetting kModernSettings[] = {
     {"modern_feel", MODERN_FEEL},
     {"modern_camera", MODERN_CAMERA},
     {"modern_messages", MODERN_MESSAGES},
+    {"modern_walls", MODERN_WALLS},
 };
-constexpr int kModernSlots = 5;  // the master, then the parts
+constexpr int kModernSlots = 1 + static_cast<int>(std::size(kModernSettings));  // the master, then the parts
 
 // The texts as last read or written: a screen left without a change writes nothing.
 std::string SettingsKept;

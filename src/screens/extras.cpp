@@ -1,5 +1,6 @@
 // Extras screen: the island START GAME begins on, each island's best time and its best run played back,
 // and the modern play choices.
+#include <iterator>
 #include <string>
 
 #include "audio/sound.h"
@@ -34,8 +35,9 @@ constexpr ModernPartRow kPartRows[] = {
     {MODERN_FEEL, "FEEL", "QUICK STOP AND START, SHORT JUMPS, CURB STEPS"},
     {MODERN_CAMERA, "CAMERA", "STEADY VIEW IN JUMPS, LOOKS DOWN WHEN FALLING"},
     {MODERN_MESSAGES, "MESSAGES", "TIME IN SECONDS, TIME UP, ISLAND TALLY"},
+    {MODERN_WALLS, "WALLS", "NO SKY BEHIND COINS AND CREATURES INDOORS"},
 };
-constexpr int32_t kPartCount = 4;
+constexpr int32_t kPartCount = static_cast<int32_t>(std::size(kPartRows));
 constexpr int32_t kLastRow = kModernRow + kPartCount;
 int32_t LeaveTo = SCENE_OPTIONS;
 
@@ -154,23 +156,23 @@ void ExtrasScene() {
     if (LeaveAfterFade(ExtrasButtons, kLeaving, leave)) NextScene = LeaveTo;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "EXTRAS", 160, 6, 1);
+    DrawText(&FontNormal, "EXTRAS", 160, 2, 1);
     const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
-    DrawText(font, "START AT ISLAND:", 40, 25, 0);
-    DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 25, 2);
+    DrawText(font, "START AT ISLAND:", 40, 18, 0);
+    DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 18, 2);
     for (int32_t island = 1; island <= ISLAND_COUNT; ++island) {
         font = ExtrasRow == island ? &FontHighlight : &FontNormal;
-        const int32_t y = 44 + 13 * (island - 1);
+        const int32_t y = 34 + 13 * (island - 1);
         DrawText(font, ("ISLAND " + std::to_string(island)).c_str(), 40, y, 0);
         const int32_t best = BestTicks[island - 1];
         DrawText(font, best != 0 ? TimeText(best).c_str() : "-", 280, y, 2);
     }
     font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
-    DrawText(font, "MODERN PLAY:", 40, 113, 0);
-    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 113, 2);
+    DrawText(font, "MODERN PLAY:", 40, 102, 0);
+    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 102, 2);
     for (int32_t i = 0; i < kPartCount; ++i) {
         font = ExtrasRow == kModernRow + 1 + i ? &FontHighlight : &FontNormal;
-        const int32_t y = 128 + 13 * i;
+        const int32_t y = 115 + 13 * i;
         DrawText(font, kPartRows[i].label, 56, y, 0);
         // A part chosen while the master is off shows in brackets: kept, not in effect.
         const bool chosen = (ModernParts & kPartRows[i].part) != 0;
@@ -178,5 +180,5 @@ void ExtrasScene() {
     }
     std::string hint;
     Hint(hint);
-    DrawGdiText(160, SCREEN_HEIGHT - 16, hint.c_str(), WhiteMap[0], 1);
+    DrawGdiText(160, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);
 }

@@ -1,5 +1,5 @@
-// The 640 x 480 backdrop: sky, clouds, far crags with ruined towers and the sea, quiet enough to
-// play over on every island.
+// The 640 x 480 backdrop: sky, clouds, far crags with ruined towers and foothills below them,
+// quiet enough to play over on every island.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -78,19 +78,31 @@ Pixmap MakeBackdrop(const Palette& pal) {
             }
         }
     }
-    // Sea: brighter near the horizon, with gentle streaks of light.
-    for (int y = horizon + 12; y < H; ++y)
+    // Wooded foothills below the crags, rolling down to the picture's foot: an island's pit or a
+    // gap in its rock shows far-off land, never a sheet of water a player might take for a lake.
+    // Each range is nearer, darker and less hazy than the one behind it; the nearer ones are
+    // dappled with treetops.
+    struct Range {
+        float top, rise, scale, shade, trees;
+        int seed;
+    };
+    const Range ranges[3] = {{348.f, 56.f, 150.f, 11.f, 0.7f, 610},
+                             {388.f, 50.f, 120.f, 8.f, 1.5f, 620},
+                             {444.f, 46.f, 90.f, 5.f, 2.5f, 630}};
+    for (const Range& range : ranges) {
         for (int x = 0; x < W; ++x) {
-            float t = float(y - horizon - 12) / float(H - horizon - 12);
-            float v = 12.f - t * 9.f;
-            float wave = Fractal(float(x) / 40.f, float(y) / 3.f, 3, 500);
-            if (wave > 0.62f)
-                v += 3.f;
-            else if (wave < 0.35f)
-                v -= 1.5f;
-            int k = std::clamp(int(std::floor(dither(v, x, y) + 0.5f)), 0, 15);
-            p.Set(x, y, pal.At("sea", k));
+            float f = Fractal(float(x) / range.scale, 0.5f, 4, range.seed);
+            int r = int(range.top - f * range.rise);
+            for (int y = std::max(r, 0); y < H; ++y) {
+                float depth = (float(y) - float(r)) / 50.f;
+                float crowns = Fractal(float(x) / 3.f, float(y) / 2.5f, 2, range.seed + 1);
+                float v = range.shade - std::min(depth, 1.5f) * 2.f - (crowns - 0.5f) * range.trees * 2.f;
+                if (y - r < 2) v += 2.f;  // a lit crest against the range behind
+                int k = std::clamp(int(std::floor(dither(v, x, y) + 0.5f)), 0, 15);
+                p.Set(x, y, pal.At("vale", k));
+            }
         }
+    }
     return p;
 }
 

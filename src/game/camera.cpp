@@ -79,15 +79,10 @@ void UpdateBackdropOffset() {
 void DrawBackdrop() { DrawSprite(&Backdrop, -BackdropX, -BackdropY); }
 
 void DrawMap() {
-    const int32_t sx = -(CameraX & 15);
-    const int32_t sy = -(CameraY & 15);
-    const int32_t firstCol = CameraX >> 4;
-    const int32_t firstRow = CameraY >> 4;
-    for (int32_t i = 0; i < 14; ++i) {
-        for (int32_t j = 0; j < 21; ++j) {
-            const uint16_t cell = GetCell(static_cast<uint16_t>(firstCol + j), static_cast<uint16_t>(firstRow + i));
-            if (cell == 0 || cell > SheetSpriteCount) continue;  // nothing for a sprite not loaded
-            DrawSprite(&SheetSprites[cell - 1], sx + 16 * j, sy + 16 * i);
-        }
-    }
+    ForEachCellOnScreen([](int32_t col, int32_t row, int32_t x, int32_t y) {
+        // A column or row left of the map wraps round to an outside one.
+        const uint16_t cell = GetCell(static_cast<uint16_t>(col), static_cast<uint16_t>(row));
+        if (cell == 0 || cell > SheetSpriteCount) return;  // nothing for a sprite not loaded
+        DrawSprite(&SheetSprites[cell - 1], x, y);
+    });
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/state.h"
 #include "video/sprite.h"
 
 constexpr const char* BACKDROP_FILE = "gfx/p_8.bmp";
@@ -24,3 +25,16 @@ void ResetBackdropOffset();
 void UpdateBackdropOffset();
 void DrawBackdrop();
 void DrawMap();
+
+// Calls draw(col, row, x, y) for each of the 21 x 14 cells the camera sees, top row first and
+// left to right, with the screen place of the cell's top-left corner; col and row may lie
+// outside the map.
+template <typename Draw>
+void ForEachCellOnScreen(Draw draw) {
+    const int32_t sx = -(CameraX & 15);
+    const int32_t sy = -(CameraY & 15);
+    const int32_t firstCol = CameraX >> 4;
+    const int32_t firstRow = CameraY >> 4;
+    for (int32_t i = 0; i < 14; ++i)
+        for (int32_t j = 0; j < 21; ++j) draw(firstCol + j, firstRow + i, sx + 16 * j, sy + 16 * i);
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/back_wall_tiles.h"
+#include "game/camera.h"
 #include "game/level.h"
 #include "game/modern.h"
 #include "game/state.h"
@@ -106,18 +107,10 @@ void ModernWallsAfterSpawn() {
 
 void DrawModernWalls() {
     if (!ModernOn(MODERN_WALLS) || !FillsReady) return;
-    // The same cells and places as the map's drawing.
-    const int32_t sx = -(CameraX & 15);
-    const int32_t sy = -(CameraY & 15);
-    const int32_t firstCol = CameraX >> 4;
-    const int32_t firstRow = CameraY >> 4;
-    for (int32_t i = 0; i < 14; ++i) {
-        for (int32_t j = 0; j < 21; ++j) {
-            const int32_t c = firstCol + j, r = firstRow + i;
-            if (!InMap(c, r)) continue;
-            const uint16_t fill = Fills[r * MAP_CELLS + c];
-            if (fill == 0 || fill > SheetSpriteCount) continue;
-            DrawSprite(&SheetSprites[fill - 1], sx + 16 * j, sy + 16 * i);
-        }
-    }
+    ForEachCellOnScreen([](int32_t col, int32_t row, int32_t x, int32_t y) {
+        if (!InMap(col, row)) return;
+        const uint16_t fill = Fills[row * MAP_CELLS + col];
+        if (fill == 0 || fill > SheetSpriteCount) return;
+        DrawSprite(&SheetSprites[fill - 1], x, y);
+    });
 }

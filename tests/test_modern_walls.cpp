@@ -75,6 +75,7 @@ protected:
         ClearGold();
         ClearEnemies();
         ClearHeroes();
+        FreeBlocks();  // the last spawn's block, as the play scene's leave call does
         ClearBlocks();
         SpawnObjects();
     }

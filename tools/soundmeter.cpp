@@ -347,6 +347,224 @@ double AttackTime(const std::vector<double>& x) {
     return 0;
 }
 
+// ---- the report
+
+// The run's settings and its tally of missed targets.
+struct Meter {
+    std::string dir;
+    bool check = false;
+    int failures = 0;
+    int32_t effectLevel = 0, musicLevel = 0;  // the game's volumes at the defaults, 1/100 dB
+
+    void Fail(bool bad, const char* what, const char* name, double value) {
+        if (!bad || !check) return;
+        std::printf("  TARGET MISSED: %s %s (%.2f)\n", name, what, value);
+        ++failures;
+    }
+    double EffectGain() const { return std::pow(10.0, effectLevel / 2000.0); }
+    double MusicGain() const { return std::pow(10.0, musicLevel / 2000.0); }
+};
+
+// Per melodic sample, the error power averaged over the notes it plays, as often as it plays
+// them; prints each and answers the worst mean.
+double PrintAliasing(const Tune& t) {
+    std::map<int, std::pair<double, double>> sum;  // sample -> (sum of count x ratio, count)
+    std::map<int, double> worstNote;
+    for (const auto& [note, count] : t.notes) {
+        if (note.second == 158) continue;  // byte for byte: nothing to fold
+        const double a = AliasEnergy(t, note.first, note.second);
+        sum[note.first].first += count * std::pow(10.0, a / 10);
+        sum[note.first].second += count;
+        auto it = worstNote.find(note.first);
+        if (it == worstNote.end() || a > it->second) worstNote[note.first] = a;
+    }
+    double worstAll = -200;
+    for (const auto& [s, a] : sum) {
+        const double mean = Db(a.first / a.second);
+        std::printf(" %s %.1f/%.1f", t.sampleName[s].c_str(), mean, worstNote[s]);
+        worstAll = std::max(worstAll, mean);
+    }
+    return worstAll;
+}
+
+// One tune's line: loudness, peaks, range, loop, balance and aliasing, held to the targets.
+void ReportTune(Meter& m, const Tune& t) {
+    const char* name = t.name.c_str();
+    const std::vector<double> kl = KSquared(t.pcm, 0), kr = KSquared(t.pcm, 1);
+    const double lufs = Integrated(Windows(kl, kr, 4410, 1102));
+    const double lra = LoudnessRange(Windows(kl, kr, 33075, 1102));
+    std::vector<double> eight = Windows(kl, kr, 88200, 11025);
+    const double range8 =
+        Db(*std::max_element(eight.begin(), eight.end())) - Db(*std::min_element(eight.begin(), eight.end()));
+    double sl = 0, sr = 0, sq = 0;
+    int peak = 0;
+    for (size_t i = 0; i < kl.size(); ++i) sl += kl[i], sr += kr[i];
+    for (int16_t v : t.pcm) peak = std::max(peak, std::abs(static_cast<int>(v))), sq += double(v) * v;
+    const double peakDb = Db(double(peak) * peak / (32768.0 * 32768.0));
+    const double tp = TruePeak(t.pcm);
+    const double crest = peakDb - Db(sq / t.pcm.size() / (32768.0 * 32768.0));
+    const double loop = t.pcm.size() / 2 / kRate;
+    const double balance = Db(sl / sr);
+    std::printf("%-9s %7.1f %6.1f %6.1f %6.1f %5.1f %6.1f %6.1f %+6.1f ", name, lufs, peakDb, Db(tp * tp), crest, lra,
+                loop, range8, balance);
+    if (std::getenv("SOUNDMETER_WINDOWS")) {  // the 8-second levels, for arranging
+        for (size_t i = 0; i < eight.size(); i += 4) std::printf("%s%zu:%.1f", i ? " " : "\n  ", i, Lufs(eight[i]));
+        std::printf("\n");
+    }
+    const double worstAlias = PrintAliasing(t);
+    std::printf("\n");
+    m.Fail(std::fabs(lufs - kLoudnessTarget) > kLoudnessTolerance, "loudness", name, lufs);
+    m.Fail(Db(tp * tp) > kTunePeakMax, "peak", name, Db(tp * tp));
+    m.Fail(worstAlias > kAliasMax, "alias energy", name, worstAlias);
+    m.Fail(loop < kLoopMin, "loop length", name, loop);
+    m.Fail(range8 < kRange8Min, "8-second range", name, range8);
+    m.Fail(std::fabs(balance) > kBalanceMax, "balance", name, balance);
+}
+
+// The share of an effect's energy under 250 Hz, by a steep low-pass.
+double LowShare(const std::vector<double>& x) {
+    const double w = 2 * kPi * 250 / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071), a0 = 1 + alpha;
+    Biquad l1 = {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+    Biquad l2 = l1;
+    double low = 0, all = 0;
+    for (double v : x) {
+        const double y = l2.Run(l1.Run(v));
+        low += y * y;
+        all += v * v;
+    }
+    return all > 0 ? low / all : 0;
+}
+
+// The effect's own bands: the fewest octaves that hold 80 % of its energy.
+void OwnBands(const double eb[kBandCount], bool own[kBandCount]) {
+    double total = 0;
+    for (int b = 0; b < kBandCount; ++b) total += eb[b], own[b] = false;
+    for (double held = 0; held < 0.8 * total;) {
+        int best = -1;
+        for (int b = 0; b < kBandCount; ++b)
+            if (!own[b] && (best < 0 || eb[b] > eb[best])) best = b;
+        if (best < 0) break;
+        own[best] = true;
+        held += eb[best];
+    }
+}
+
+// One play of the effect over the tune from frame `at`, through the game's buffer mix, gains
+// and clamp; answers the loudest output sample and gives the music under it (scaled) in
+// `left` and `right`.
+int PlayOver(const Meter& m, const Tune& t, const std::vector<uint8_t>& bytes, size_t at, std::vector<double>& left,
+             std::vector<double>& right) {
+    const size_t loopFrames = t.pcm.size() / 2;
+    const size_t n = bytes.size();
+    const double gM = m.MusicGain();
+    plat::WaveFormat musicFormat{2, 16, 11025}, effectFormat{1, 8, 11025};
+    plat::SoundBuffer* music = plat::CreateSoundBuffer(static_cast<uint32_t>(4 * n), musicFormat);
+    plat::SoundBuffer* fx = plat::CreateSoundBuffer(static_cast<uint32_t>(n), effectFormat);
+    void *p1, *p2;
+    uint32_t n1, n2;
+    plat::LockSoundBuffer(music, 0, static_cast<uint32_t>(4 * n), &p1, &n1, &p2, &n2);
+    left.assign(n, 0.0);
+    right.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (at + i) % loopFrames;
+        std::memcpy(static_cast<uint8_t*>(p1) + 4 * i, &t.pcm[2 * j], 4);
+        left[i] = t.pcm[2 * j] / 32768.0 * gM;
+        right[i] = t.pcm[2 * j + 1] / 32768.0 * gM;
+    }
+    plat::LockSoundBuffer(fx, 0, static_cast<uint32_t>(n), &p1, &n1, &p2, &n2);
+    std::memcpy(p1, bytes.data(), n);
+    plat::SetSoundVolume(music, m.musicLevel);
+    plat::SetSoundVolume(fx, m.effectLevel);
+    plat::PlaySoundBuffer(music, false);
+    plat::PlaySoundBuffer(fx, false);
+    std::vector<int16_t> out(2 * n);
+    plat::MixPlayingBuffers(out.data(), static_cast<uint32_t>(n));
+    plat::ReleaseSoundBuffer(music);
+    plat::ReleaseSoundBuffer(fx);
+    int top = 0;
+    for (int16_t v : out) top = std::max(top, std::abs(static_cast<int>(v)));
+    return top;
+}
+
+// One effect's line: peak, attack, low share, level over the music in its own bands and the
+// plays that clip over every tune, held to the targets.
+bool ReportEffect(Meter& m, const char* name, const std::vector<Tune>& tunes, Rand& rng) {
+    std::vector<uint8_t> bytes;
+    if (!ReadEffect(m.dir + "/sfx/" + name + ".wav", bytes)) {
+        std::fprintf(stderr, "soundmeter: %s/sfx/%s.wav cannot be read\n", m.dir.c_str(), name);
+        return false;
+    }
+    EffectFigures e;
+    std::vector<double> x(bytes.size());
+    double peak = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        x[i] = (bytes[i] - 128) / 128.0;
+        peak = std::max(peak, std::fabs(x[i]));
+    }
+    e.peakDb = Db(peak * peak);
+    e.attack = AttackTime(x);
+    double eb[kBandCount];
+    BandEnergy(x, eb);
+    e.lowShare = LowShare(x);
+    bool own[kBandCount];
+    OwnBands(eb, own);
+    const double gE = m.EffectGain();
+    double overSum = 0;
+    for (const Tune& t : tunes) {
+        const size_t loopFrames = t.pcm.size() / 2;
+        double musicBands[kBandCount] = {};
+        for (int p = 0; p < kClipPoints; ++p) {
+            std::vector<double> left, right;
+            const int top = PlayOver(m, t, bytes, rng.Next() % loopFrames, left, right);
+            ++e.plays;
+            e.clipped += top >= 32767;
+            e.worstSum = std::max(e.worstSum, top / 32768.0);
+            if (p < kBandPoints) {
+                double bl[kBandCount], br[kBandCount];
+                BandEnergy(left, bl);
+                BandEnergy(right, br);
+                for (int b = 0; b < kBandCount; ++b) musicBands[b] += (bl[b] + br[b]) / 2 / kBandPoints;
+            }
+        }
+        double fxOwn = 0, musOwn = 0;
+        for (int b = 0; b < kBandCount; ++b)
+            if (own[b]) fxOwn += eb[b] * gE * gE, musOwn += musicBands[b];
+        overSum += Db(fxOwn / musOwn);
+    }
+    e.bandDb = overSum / tunes.size();
+    std::printf("%-6s %6.1f %6.3fs %5.1f%% %+8.1fdB %7.1f%% %8.1f\n", name, e.peakDb, e.attack, 100 * e.lowShare,
+                e.bandDb, 100.0 * e.clipped / e.plays, Db(e.worstSum * e.worstSum));
+    m.Fail(e.peakDb > kEffectPeakMax, "peak", name, e.peakDb);
+    m.Fail(e.clipped > 0, "plays that clip", name, e.clipped);
+    if (!std::strcmp(name, "ono")) m.Fail(e.attack > kAttackMax, "time to full level", name, e.attack);
+    if (!std::strcmp(name, "fire")) m.Fail(e.bandDb < 5.0, "level over the music", name, e.bandDb);
+    if (!std::strcmp(name, "drop")) m.Fail(e.lowShare > 0.5, "share under 250 Hz", name, e.lowShare);
+    // The hit and the ladder rung (also the menu cursor) were easily lost: 3 dB over where
+    // they stood (-6.4 and +4.0 dB).
+    if (!std::strcmp(name, "climb")) m.Fail(e.bandDb < -3.4, "level over the music", name, e.bandDb);
+    if (!std::strcmp(name, "mash2")) m.Fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
+    return true;
+}
+
+// The worst case: the loudest tune's peak and the loudest effect's peak together.
+void ReportPeaksTogether(Meter& m, double loudestTunePeak) {
+    double fxPeak = 0;
+    for (const char* name : kEffects) {
+        std::vector<uint8_t> bytes;
+        ReadEffect(m.dir + "/sfx/" + name + ".wav", bytes);
+        for (uint8_t b : bytes) fxPeak = std::max(fxPeak, std::abs(b - 128) * 256 / 32768.0);
+    }
+    const double sum = m.MusicGain() * loudestTunePeak + m.EffectGain() * fxPeak;
+    std::printf("\nthe loudest peaks of a tune and an effect together: %.2f dBFS\n", Db(sum * sum));
+    m.Fail(sum >= 1.0, "peaks together (no clip anywhere)", "tune and effect", Db(sum * sum));
+}
+
+double SamplePeak(const std::vector<int16_t>& pcm) {
+    int peak = 0;
+    for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak / 32768.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,19 +572,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soundmeter DATADIR [--check]\n");
         return 2;
     }
-    const std::string dir = argv[1];
-    const bool check = argc == 3;
-    int failures = 0;
-    auto fail = [&](bool bad, const char* what, const char* name, double value) {
-        if (!bad || !check) return;
-        std::printf("  TARGET MISSED: %s %s (%.2f)\n", name, what, value);
-        ++failures;
-    };
+    Meter m;
+    m.dir = argv[1];
+    m.check = argc == 3;
 
     // The game's gains at the default volumes.
     InitSound();
-    const int32_t effectLevel = VolumeTable[static_cast<uint8_t>(OptionTable[OPTION_SFX_VOLUME].value * 255 / 100)];
-    const int32_t musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[OPTION_MUSIC_VOLUME].value * 255 / 100)];
+    m.effectLevel = VolumeTable[static_cast<uint8_t>(OptionTable[OPTION_SFX_VOLUME].value * 255 / 100)];
+    m.musicLevel = VolumeTable[static_cast<uint8_t>(OptionTable[OPTION_MUSIC_VOLUME].value * 255 / 100)];
 
     std::vector<Tune> tunes;
     double loudestTunePeak = 0;  // sample peak, 0..1
@@ -375,180 +588,21 @@ int main(int argc, char** argv) {
     for (const char* name : kTunes) {
         Tune t;
         t.name = name;
-        if (!PlayTune(dir + "/mods/" + name + ".mod", t)) {
-            std::fprintf(stderr, "soundmeter: %s/mods/%s.mod does not play and loop\n", dir.c_str(), name);
+        if (!PlayTune(m.dir + "/mods/" + name + ".mod", t)) {
+            std::fprintf(stderr, "soundmeter: %s/mods/%s.mod does not play and loop\n", m.dir.c_str(), name);
             return 1;
         }
-        const std::vector<double> kl = KSquared(t.pcm, 0), kr = KSquared(t.pcm, 1);
-        const double lufs = Integrated(Windows(kl, kr, 4410, 1102));
-        const double lra = LoudnessRange(Windows(kl, kr, 33075, 1102));
-        std::vector<double> eight = Windows(kl, kr, 88200, 11025);
-        const double range8 = Db(*std::max_element(eight.begin(), eight.end())) -
-                              Db(*std::min_element(eight.begin(), eight.end()));
-        double sl = 0, sr = 0, sq = 0;
-        int peak = 0;
-        for (size_t i = 0; i < kl.size(); ++i) sl += kl[i], sr += kr[i];
-        for (int16_t v : t.pcm) peak = std::max(peak, std::abs(static_cast<int>(v))), sq += double(v) * v;
-        const double peakDb = Db(double(peak) * peak / (32768.0 * 32768.0));
-        loudestTunePeak = std::max(loudestTunePeak, peak / 32768.0);
-        const double tp = TruePeak(t.pcm);
-        const double crest = peakDb - Db(sq / t.pcm.size() / (32768.0 * 32768.0));
-        const double loop = t.pcm.size() / 2 / kRate;
-        const double balance = Db(sl / sr);
-        std::printf("%-9s %7.1f %6.1f %6.1f %6.1f %5.1f %6.1f %6.1f %+6.1f ", name, lufs, peakDb, Db(tp * tp), crest,
-                    lra, loop, range8, balance);
-        if (std::getenv("SOUNDMETER_WINDOWS")) {  // the 8-second levels, for arranging
-            for (size_t i = 0; i < eight.size(); i += 4) std::printf("%s%zu:%.1f", i ? " " : "\n  ", i, Lufs(eight[i]));
-            std::printf("\n");
-        }
-        // Per melodic sample: the error power averaged over the notes it plays, as often as it
-        // plays them.
-        std::map<int, std::pair<double, double>> sum;  // sample -> (sum of count x ratio, count)
-        std::map<int, double> worstNote;
-        for (const auto& [note, count] : t.notes) {
-            if (note.second == 158) continue;  // byte for byte: nothing to fold
-            const double a = AliasEnergy(t, note.first, note.second);
-            sum[note.first].first += count * std::pow(10.0, a / 10);
-            sum[note.first].second += count;
-            auto it = worstNote.find(note.first);
-            if (it == worstNote.end() || a > it->second) worstNote[note.first] = a;
-        }
-        double worstAll = -200;
-        for (const auto& [s, a] : sum) {
-            const double mean = Db(a.first / a.second);
-            std::printf(" %s %.1f/%.1f", t.sampleName[s].c_str(), mean, worstNote[s]);
-            worstAll = std::max(worstAll, mean);
-        }
-        std::printf("\n");
-        fail(std::fabs(lufs - kLoudnessTarget) > kLoudnessTolerance, "loudness", name, lufs);
-        fail(Db(tp * tp) > kTunePeakMax, "peak", name, Db(tp * tp));
-        fail(worstAll > kAliasMax, "alias energy", name, worstAll);
-        fail(loop < kLoopMin, "loop length", name, loop);
-        fail(range8 < kRange8Min, "8-second range", name, range8);
-        fail(std::fabs(balance) > kBalanceMax, "balance", name, balance);
+        ReportTune(m, t);
+        loudestTunePeak = std::max(loudestTunePeak, SamplePeak(t.pcm));
         tunes.push_back(std::move(t));
     }
 
     std::printf("\n%-6s %6s %7s %6s %9s %8s %8s\n", "effect", "peak", "attack", "<250Hz", "over mus", "clipped",
                 "worst");
     Rand rng;
-    for (const char* name : kEffects) {
-        std::vector<uint8_t> bytes;
-        if (!ReadEffect(dir + "/sfx/" + name + ".wav", bytes)) {
-            std::fprintf(stderr, "soundmeter: %s/sfx/%s.wav cannot be read\n", dir.c_str(), name);
-            return 1;
-        }
-        EffectFigures e;
-        std::vector<double> x(bytes.size());
-        double peak = 0;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            x[i] = (bytes[i] - 128) / 128.0;
-            peak = std::max(peak, std::fabs(x[i]));
-        }
-        e.peakDb = Db(peak * peak);
-        e.attack = AttackTime(x);
-        double eb[kBandCount];
-        BandEnergy(x, eb);
-        {
-            // The share of energy under 250 Hz, by a steep low-pass.
-            Biquad l1 = {0, 0, 0, 0, 0}, l2 = l1;
-            const double w = 2 * kPi * 250 / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071), a0 = 1 + alpha;
-            l1 = {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
-            l2 = l1;
-            double low = 0, all = 0;
-            for (double v : x) {
-                const double y = l2.Run(l1.Run(v));
-                low += y * y;
-                all += v * v;
-            }
-            e.lowShare = all > 0 ? low / all : 0;
-        }
-        // The effect's own bands: the fewest octaves that hold 80 % of its energy.
-        double total = 0;
-        for (double v : eb) total += v;
-        bool own[kBandCount] = {};
-        for (double held = 0; held < 0.8 * total;) {
-            int best = -1;
-            for (int b = 0; b < kBandCount; ++b)
-                if (!own[b] && (best < 0 || eb[b] > eb[best])) best = b;
-            if (best < 0) break;
-            own[best] = true;
-            held += eb[best];
-        }
-        const double gE = std::pow(10.0, effectLevel / 2000.0), gM = std::pow(10.0, musicLevel / 2000.0);
-        double overSum = 0;
-        for (const Tune& t : tunes) {
-            const size_t loopFrames = t.pcm.size() / 2;
-            const size_t n = bytes.size();
-            double musicBands[kBandCount] = {};
-            for (int p = 0; p < kClipPoints; ++p) {
-                const size_t at = rng.Next() % loopFrames;
-                // Through the game's buffer mix: the music from `at`, the effect from its start.
-                plat::WaveFormat musicFormat{2, 16, 11025}, effectFormat{1, 8, 11025};
-                plat::SoundBuffer* m = plat::CreateSoundBuffer(static_cast<uint32_t>(4 * n), musicFormat);
-                plat::SoundBuffer* fx = plat::CreateSoundBuffer(static_cast<uint32_t>(n), effectFormat);
-                void *p1, *p2;
-                uint32_t n1, n2;
-                plat::LockSoundBuffer(m, 0, static_cast<uint32_t>(4 * n), &p1, &n1, &p2, &n2);
-                std::vector<double> left(n), right(n);
-                for (size_t i = 0; i < n; ++i) {
-                    const size_t j = (at + i) % loopFrames;
-                    std::memcpy(static_cast<uint8_t*>(p1) + 4 * i, &t.pcm[2 * j], 4);
-                    left[i] = t.pcm[2 * j] / 32768.0 * gM;
-                    right[i] = t.pcm[2 * j + 1] / 32768.0 * gM;
-                }
-                plat::LockSoundBuffer(fx, 0, static_cast<uint32_t>(n), &p1, &n1, &p2, &n2);
-                std::memcpy(p1, bytes.data(), n);
-                plat::SetSoundVolume(m, musicLevel);
-                plat::SetSoundVolume(fx, effectLevel);
-                plat::PlaySoundBuffer(m, false);
-                plat::PlaySoundBuffer(fx, false);
-                std::vector<int16_t> out(2 * n);
-                plat::MixPlayingBuffers(out.data(), static_cast<uint32_t>(n));
-                plat::ReleaseSoundBuffer(m);
-                plat::ReleaseSoundBuffer(fx);
-                int top = 0;
-                for (int16_t v : out) top = std::max(top, std::abs(static_cast<int>(v)));
-                ++e.plays;
-                e.clipped += top >= 32767;
-                e.worstSum = std::max(e.worstSum, top / 32768.0);
-                if (p < kBandPoints) {
-                    double bl[kBandCount], br[kBandCount];
-                    BandEnergy(left, bl);
-                    BandEnergy(right, br);
-                    for (int b = 0; b < kBandCount; ++b) musicBands[b] += (bl[b] + br[b]) / 2 / kBandPoints;
-                }
-            }
-            double fxOwn = 0, musOwn = 0;
-            for (int b = 0; b < kBandCount; ++b)
-                if (own[b]) fxOwn += eb[b] * gE * gE, musOwn += musicBands[b];
-            overSum += Db(fxOwn / musOwn);
-        }
-        e.bandDb = overSum / tunes.size();
-        std::printf("%-6s %6.1f %6.3fs %5.1f%% %+8.1fdB %7.1f%% %8.1f\n", name, e.peakDb, e.attack, 100 * e.lowShare,
-                    e.bandDb, 100.0 * e.clipped / e.plays, Db(e.worstSum * e.worstSum));
-        fail(e.peakDb > kEffectPeakMax, "peak", name, e.peakDb);
-        fail(e.clipped > 0, "plays that clip", name, e.clipped);
-        if (!std::strcmp(name, "ono")) fail(e.attack > kAttackMax, "time to full level", name, e.attack);
-        if (!std::strcmp(name, "fire")) fail(e.bandDb < 5.0, "level over the music", name, e.bandDb);
-        if (!std::strcmp(name, "drop")) fail(e.lowShare > 0.5, "share under 250 Hz", name, e.lowShare);
-        // The hit and the ladder rung (also the menu cursor) were easily lost: 3 dB over where
-        // they stood (-6.4 and +4.0 dB).
-        if (!std::strcmp(name, "climb")) fail(e.bandDb < -3.4, "level over the music", name, e.bandDb);
-        if (!std::strcmp(name, "mash2")) fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
-    }
-    {
-        // The worst case: the loudest tune's peak and the loudest effect's peak together.
-        double fxPeak = 0;
-        for (const char* name : kEffects) {
-            std::vector<uint8_t> bytes;
-            ReadEffect(dir + "/sfx/" + name + ".wav", bytes);
-            for (uint8_t b : bytes) fxPeak = std::max(fxPeak, std::abs(b - 128) * 256 / 32768.0);
-        }
-        const double sum = std::pow(10.0, musicLevel / 2000.0) * loudestTunePeak + std::pow(10.0, effectLevel / 2000.0) * fxPeak;
-        std::printf("\nthe loudest peaks of a tune and an effect together: %.2f dBFS\n", Db(sum * sum));
-        fail(sum >= 1.0, "peaks together (no clip anywhere)", "tune and effect", Db(sum * sum));
-    }
-    if (check) std::printf("%s\n", failures ? "targets missed" : "all targets met");
-    return failures ? 1 : 0;
+    for (const char* name : kEffects)
+        if (!ReportEffect(m, name, tunes, rng)) return 1;
+    ReportPeaksTogether(m, loudestTunePeak);
+    if (m.check) std::printf("%s\n", m.failures ? "targets missed" : "all targets met");
+    return m.failures ? 1 : 0;
 }

@@ -5,9 +5,13 @@
 // clamp. Printed per tune: integrated loudness (K-weighted, gated), sample and 4x-oversampled
 // peaks, crest factor, loudness range, loop length, the range of 8-second loudness over the
 // loop, left/right balance, and for every melodic sample the energy its notes gain from the
-// mixer's byte stepping. Per effect: peak, time to full level, the share of its energy under
-// 250 Hz, how far it stands over the music in its own octave bands, and the plays that clip.
-// With --check the figures are held to the targets below and the exit status tells.
+// mixer's byte stepping. Per effect: its rank of importance, peak, time to full level, the share
+// of its energy under 250 Hz, its loudest moment, how far it stands over the music in its own
+// octave bands (on average and at the 10th percentile of plays), and the plays that clip. Then
+// every pair of effects, the second starting up to 60 ms after the first, at its worst case
+// over every tune (computed, not sampled); the order of importance; and how far apart the two
+// cries are at their start. With --check the figures are held to the targets below and the
+// exit status tells.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,7 +48,15 @@ constexpr double kBalanceMax = 1.0;
 constexpr double kAttackMax = 0.05;  // for the cry that must be heard at once
 
 const char* const kTunes[] = {"islroad", "nb", "realhelp", "backtrak", "aces"};
-const char* const kEffects[] = {"climb", "jump", "coin", "awww", "fire", "drop", "ono", "mash1", "mash2"};
+// Effects in order of importance: 1 must be heard whatever else sounds (the hit, the hurt and
+// the death), 2 the world's answers, 3 the frequent small ones. Each rank's quietest stands
+// kRankStep over the next rank's loudest.
+const std::map<std::string, int> kEffectRank = {{"mash2", 1}, {"ono", 1},  {"awww", 1}, {"mash1", 2}, {"fire", 2},
+                                                {"drop", 3},  {"coin", 3}, {"jump", 3}, {"climb", 3}};
+constexpr double kRankStep = 1.0;
+constexpr double kPairWindow = 0.060;     // a second effect starting this soon after the first
+constexpr double kClimbOverMin = 6.0;     // the rung's own bands over the music, 10th percentile
+constexpr double kCriesApartMin = 6.0;    // the two cries' first 150 ms, octave spectra apart (dB)
 
 double Db(double power) { return 10.0 * std::log10(std::max(power, 1e-20)); }
 
@@ -326,10 +338,37 @@ void BandEnergy(const std::vector<double>& x, double out[kBandCount]) {
 }
 
 struct EffectFigures {
-    double peakDb = 0, attack = 0, lowShare = 0, bandDb = 0;
+    double peakDb = 0, attack = 0, lowShare = 0, bandDb = 0, bandLowDb = 0, loudness = 0;
     int plays = 0, clipped = 0;
     double worstSum = 0;
 };
+
+// An effect file as start-up loads it.
+struct EffectData {
+    std::string name;  // "climb" for sfx/climb.wav
+    int voices = 1;
+    std::vector<uint8_t> bytes;
+    EffectFigures figures;
+};
+
+// K-weighted level of the loudest 100 ms (the effect on both sides), LUFS.
+double LoudestMoment(const std::vector<double>& x) {
+    Biquad shelf = HighShelf(1681.974450955533, 3.999843853973347, 0.7071752369554196);
+    Biquad hp = HighPass(38.13547087602444, 0.5003270373238773);
+    std::vector<double> k(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double y = hp.Run(shelf.Run(x[i]));
+        k[i] = y * y;
+    }
+    const size_t w = std::min<size_t>(k.size(), 1102);
+    double sum = 0, top = 0;
+    for (size_t i = 0; i < k.size(); ++i) {
+        sum += k[i];
+        if (i >= w) sum -= k[i - w];
+        top = std::max(top, sum);
+    }
+    return Lufs(2 * top / std::max<size_t>(w, 1));
+}
 
 // Time until the 10 ms level first comes within 3 dB of its highest.
 double AttackTime(const std::vector<double>& x) {
@@ -486,15 +525,13 @@ int PlayOver(const Meter& m, const Tune& t, const std::vector<uint8_t>& bytes, s
     return top;
 }
 
-// One effect's line: peak, attack, low share, level over the music in its own bands and the
-// plays that clip over every tune, held to the targets.
-bool ReportEffect(Meter& m, const char* name, const std::vector<Tune>& tunes, Rand& rng) {
-    std::vector<uint8_t> bytes;
-    if (!ReadEffect(m.dir + "/sfx/" + name + ".wav", bytes)) {
-        std::fprintf(stderr, "soundmeter: %s/sfx/%s.wav cannot be read\n", m.dir.c_str(), name);
-        return false;
-    }
-    EffectFigures e;
+// One effect's line: peak, attack, low share, loudest moment, level over the music in its own
+// bands (mean, and the 10th percentile of single plays) and the plays that clip over every
+// tune, held to the targets.
+void ReportEffect(Meter& m, EffectData& fx, const std::vector<Tune>& tunes, Rand& rng) {
+    const char* name = fx.name.c_str();
+    const std::vector<uint8_t>& bytes = fx.bytes;
+    EffectFigures& e = fx.figures;
     std::vector<double> x(bytes.size());
     double peak = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -503,13 +540,18 @@ bool ReportEffect(Meter& m, const char* name, const std::vector<Tune>& tunes, Ra
     }
     e.peakDb = Db(peak * peak);
     e.attack = AttackTime(x);
+    e.loudness = LoudestMoment(x) + 20 * std::log10(m.EffectGain());
     double eb[kBandCount];
     BandEnergy(x, eb);
     e.lowShare = LowShare(x);
     bool own[kBandCount];
     OwnBands(eb, own);
     const double gE = m.EffectGain();
+    double fxOwn = 0;
+    for (int b = 0; b < kBandCount; ++b)
+        if (own[b]) fxOwn += eb[b] * gE * gE;
     double overSum = 0;
+    std::vector<double> single;  // the effect over the music at each point, dB
     for (const Tune& t : tunes) {
         const size_t loopFrames = t.pcm.size() / 2;
         double musicBands[kBandCount] = {};
@@ -523,37 +565,163 @@ bool ReportEffect(Meter& m, const char* name, const std::vector<Tune>& tunes, Ra
                 double bl[kBandCount], br[kBandCount];
                 BandEnergy(left, bl);
                 BandEnergy(right, br);
-                for (int b = 0; b < kBandCount; ++b) musicBands[b] += (bl[b] + br[b]) / 2 / kBandPoints;
+                double here = 0;
+                for (int b = 0; b < kBandCount; ++b) {
+                    musicBands[b] += (bl[b] + br[b]) / 2 / kBandPoints;
+                    if (own[b]) here += (bl[b] + br[b]) / 2;
+                }
+                single.push_back(Db(fxOwn / here));
             }
         }
-        double fxOwn = 0, musOwn = 0;
+        double musOwn = 0;
         for (int b = 0; b < kBandCount; ++b)
-            if (own[b]) fxOwn += eb[b] * gE * gE, musOwn += musicBands[b];
+            if (own[b]) musOwn += musicBands[b];
         overSum += Db(fxOwn / musOwn);
     }
     e.bandDb = overSum / tunes.size();
-    std::printf("%-6s %6.1f %6.3fs %5.1f%% %+8.1fdB %7.1f%% %8.1f\n", name, e.peakDb, e.attack, 100 * e.lowShare,
-                e.bandDb, 100.0 * e.clipped / e.plays, Db(e.worstSum * e.worstSum));
+    std::sort(single.begin(), single.end());
+    e.bandLowDb = single.empty() ? 0 : single[single.size() / 10];
+    std::printf("%-6s %4d %6.1f %6.3fs %5.1f%% %7.1f %+8.1fdB %+7.1fdB %7.1f%% %8.1f\n", name,
+                kEffectRank.count(fx.name) ? kEffectRank.at(fx.name) : 0, e.peakDb, e.attack, 100 * e.lowShare,
+                e.loudness, e.bandDb, e.bandLowDb, 100.0 * e.clipped / e.plays, Db(e.worstSum * e.worstSum));
     m.Fail(e.peakDb > kEffectPeakMax, "peak", name, e.peakDb);
     m.Fail(e.clipped > 0, "plays that clip", name, e.clipped);
-    if (!std::strcmp(name, "ono")) m.Fail(e.attack > kAttackMax, "time to full level", name, e.attack);
-    if (!std::strcmp(name, "fire")) m.Fail(e.bandDb < 5.0, "level over the music", name, e.bandDb);
-    if (!std::strcmp(name, "drop")) m.Fail(e.lowShare > 0.5, "share under 250 Hz", name, e.lowShare);
-    // The hit and the ladder rung (also the menu cursor) were easily lost: 3 dB over where
-    // they stood (-6.4 and +4.0 dB).
-    if (!std::strcmp(name, "climb")) m.Fail(e.bandDb < -3.4, "level over the music", name, e.bandDb);
-    if (!std::strcmp(name, "mash2")) m.Fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
-    return true;
+    if (fx.name == "ono") m.Fail(e.attack > kAttackMax, "time to full level", name, e.attack);
+    if (fx.name == "fire") m.Fail(e.bandDb < 5.0, "level over the music", name, e.bandDb);
+    if (fx.name == "drop") m.Fail(e.lowShare > 0.5, "share under 250 Hz", name, e.lowShare);
+    if (fx.name == "climb") m.Fail(e.bandLowDb < kClimbOverMin, "level over the music (10th percentile)", name, e.bandLowDb);
+    if (fx.name == "mash2") m.Fail(e.bandDb < 7.0, "level over the music", name, e.bandDb);
 }
 
-// The worst case: the loudest tune's peak and the loudest effect's peak together.
-void ReportPeaksTogether(Meter& m, double loudestTunePeak) {
-    double fxPeak = 0;
-    for (const char* name : kEffects) {
-        std::vector<uint8_t> bytes;
-        ReadEffect(m.dir + "/sfx/" + name + ".wav", bytes);
-        for (uint8_t b : bytes) fxPeak = std::max(fxPeak, std::abs(b - 128) * 256 / 32768.0);
+// The worst case of two effects together over a tune, computed, not sampled: the second starts
+// 0 to kPairWindow after the first (an effect of one voice never overlaps itself), both through
+// the game's gain, summed and added to the tune's own extreme of the same sign.
+struct PairWorst {
+    double dbfs = -200;
+    std::string first, second, tune;
+};
+
+std::vector<int32_t> Mixed(const std::vector<uint8_t>& bytes, int32_t level) {
+    const int64_t gain = std::lround(std::pow(10.0, std::clamp(level, -10000, 0) / 2000.0) * 65536.0);
+    std::vector<int32_t> out(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<int32_t>(((bytes[i] - 128) * 256 * gain) >> 16);
+    return out;
+}
+
+// The highest and lowest sum of a and b started `delay` frames after it.
+void PairExtremes(const std::vector<int32_t>& a, const std::vector<int32_t>& b, size_t delay, int32_t& hi, int32_t& lo) {
+    const size_t end = std::min(a.size(), delay + b.size());
+    for (size_t i = delay; i < end; ++i) {
+        const int32_t v = a[i] + b[i - delay];
+        hi = std::max(hi, v);
+        lo = std::min(lo, v);
     }
+}
+
+void ReportPairs(Meter& m, const std::vector<EffectData>& effects, const std::vector<Tune>& tunes) {
+    std::vector<std::vector<int32_t>> mixed;
+    for (const EffectData& fx : effects) mixed.push_back(Mixed(fx.bytes, m.effectLevel));
+    const size_t window = static_cast<size_t>(kPairWindow * kRate);
+    std::printf("\ntwo effects, the second 0-%.0f ms after the first, worst case over each tune (dBFS):\n%-6s",
+                kPairWindow * 1000, "");
+    for (const EffectData& fx : effects) std::printf(" %6s", fx.name.c_str());
+    std::printf("\n");
+    // The tunes' own extremes through the music's gain.
+    std::vector<std::pair<int32_t, int32_t>> music;
+    for (const Tune& t : tunes) {
+        const int64_t gain = std::lround(std::pow(10.0, std::clamp(m.musicLevel, -10000, 0) / 2000.0) * 65536.0);
+        int32_t hi = 0, lo = 0;
+        for (int16_t v : t.pcm) {
+            const int32_t g = static_cast<int32_t>((v * gain) >> 16);
+            hi = std::max(hi, g);
+            lo = std::min(lo, g);
+        }
+        music.push_back({hi, lo});
+    }
+    PairWorst worst;
+    std::vector<std::pair<std::string, double>> clipping;  // said after the table
+    for (size_t i = 0; i < effects.size(); ++i) {
+        std::printf("%-6s", effects[i].name.c_str());
+        for (size_t j = 0; j < effects.size(); ++j) {
+            if (i == j && effects[i].voices < 2) {
+                std::printf(" %6s", "-");
+                continue;
+            }
+            // Both orders: j after i, and i after j.
+            int32_t hi = 0, lo = 0;
+            for (size_t d = 0; d <= window; ++d) {
+                PairExtremes(mixed[i], mixed[j], d, hi, lo);
+                PairExtremes(mixed[j], mixed[i], d, hi, lo);
+            }
+            double cell = -200;
+            for (size_t t = 0; t < tunes.size(); ++t) {
+                const double over = std::max((hi + music[t].first) / 32767.0, (lo + music[t].second) / -32768.0);
+                const double db = 20 * std::log10(std::max(over, 1e-9));
+                cell = std::max(cell, db);
+                if (db > worst.dbfs) worst = {db, effects[i].name, effects[j].name, tunes[t].name};
+            }
+            std::printf(" %6.1f", cell);
+            if (cell >= 0.0) clipping.push_back({effects[i].name + "+" + effects[j].name, cell});
+        }
+        std::printf("\n");
+    }
+    std::printf("worst pair: %s and %s over %s, %.2f dBFS\n", worst.first.c_str(), worst.second.c_str(),
+                worst.tune.c_str(), worst.dbfs);
+    for (const auto& [pair, db] : clipping) m.Fail(true, "two together clip", pair.c_str(), db);
+}
+
+// The order of importance: each rank's quietest effect (loudest moment) over the next rank's
+// loudest.
+void ReportOrder(Meter& m, const std::vector<EffectData>& effects) {
+    std::map<int, std::pair<double, double>> range;  // rank -> (quietest, loudest)
+    for (const EffectData& fx : effects) {
+        auto it = kEffectRank.find(fx.name);
+        if (it == kEffectRank.end()) continue;
+        auto [r, fresh] = range.insert({it->second, {fx.figures.loudness, fx.figures.loudness}});
+        r->second.first = std::min(r->second.first, fx.figures.loudness);
+        r->second.second = std::max(r->second.second, fx.figures.loudness);
+    }
+    std::printf("\norder of importance (loudest 100 ms, LUFS):");
+    for (const auto& [rank, lr] : range) std::printf("  rank %d %.1f..%.1f", rank, lr.first, lr.second);
+    std::printf("\n");
+    for (auto it = range.begin(); std::next(it) != range.end(); ++it) {
+        const double gap = it->second.first - std::next(it)->second.second;
+        m.Fail(gap < kRankStep, "rank over the next", ("rank " + std::to_string(it->first)).c_str(), gap);
+    }
+}
+
+// The two cries told apart at once: their octave spectra over the first 150 ms, RMS difference
+// in dB (each normalised to its own energy).
+void ReportCries(Meter& m, const std::vector<EffectData>& effects) {
+    const EffectData *hurt = nullptr, *death = nullptr;
+    for (const EffectData& fx : effects) {
+        if (fx.name == "awww") hurt = &fx;
+        if (fx.name == "ono") death = &fx;
+    }
+    if (!hurt || !death) return;
+    auto spectrum = [](const EffectData& fx, double out[kBandCount]) {
+        std::vector<double> x;
+        for (size_t i = 0; i < fx.bytes.size() && i < static_cast<size_t>(0.15 * kRate); ++i)
+            x.push_back((fx.bytes[i] - 128) / 128.0);
+        BandEnergy(x, out);
+        double total = 0;
+        for (int b = 0; b < kBandCount; ++b) total += out[b];
+        for (int b = 0; b < kBandCount; ++b) out[b] = Db(out[b] / total);
+    };
+    double a[kBandCount], o[kBandCount], d = 0;
+    spectrum(*hurt, a);
+    spectrum(*death, o);
+    for (int b = 0; b < kBandCount; ++b) d += (a[b] - o[b]) * (a[b] - o[b]);
+    d = std::sqrt(d / kBandCount);
+    std::printf("awww and ono, first 150 ms, octave spectra apart: %.1f dB\n", d);
+    m.Fail(d < kCriesApartMin, "cries apart", "awww and ono", d);
+}
+
+// The worst case of one effect: the loudest tune's peak and the loudest effect's peak together.
+void ReportPeaksTogether(Meter& m, const std::vector<EffectData>& effects, double loudestTunePeak) {
+    double fxPeak = 0;
+    for (const EffectData& fx : effects)
+        for (uint8_t b : fx.bytes) fxPeak = std::max(fxPeak, std::abs(b - 128) * 256 / 32768.0);
     const double sum = m.MusicGain() * loudestTunePeak + m.EffectGain() * fxPeak;
     std::printf("\nthe loudest peaks of a tune and an effect together: %.2f dBFS\n", Db(sum * sum));
     m.Fail(sum >= 1.0, "peaks together (no clip anywhere)", "tune and effect", Db(sum * sum));
@@ -597,12 +765,26 @@ int main(int argc, char** argv) {
         tunes.push_back(std::move(t));
     }
 
-    std::printf("\n%-6s %6s %7s %6s %9s %8s %8s\n", "effect", "peak", "attack", "<250Hz", "over mus", "clipped",
-                "worst");
+    std::vector<EffectData> effects;
+    for (const EffectLoad& load : EffectTable) {
+        EffectData fx;
+        fx.name = std::string(load.file).substr(4);  // past "sfx/"
+        fx.name.resize(fx.name.size() - 4);          // and without ".wav"
+        fx.voices = load.voices;
+        if (!ReadEffect(m.dir + "/" + load.file, fx.bytes)) {
+            std::fprintf(stderr, "soundmeter: %s/%s cannot be read\n", m.dir.c_str(), load.file);
+            return 1;
+        }
+        effects.push_back(std::move(fx));
+    }
+    std::printf("\n%-6s %4s %6s %7s %6s %7s %9s %9s %8s %8s\n", "effect", "rank", "peak", "attack", "<250Hz", "LUFS",
+                "over mus", "10th pct", "clipped", "worst");
     Rand rng;
-    for (const char* name : kEffects)
-        if (!ReportEffect(m, name, tunes, rng)) return 1;
-    ReportPeaksTogether(m, loudestTunePeak);
+    for (EffectData& fx : effects) ReportEffect(m, fx, tunes, rng);
+    ReportPeaksTogether(m, effects, loudestTunePeak);
+    ReportPairs(m, effects, tunes);
+    ReportOrder(m, effects);
+    ReportCries(m, effects);
     if (m.check) std::printf("%s\n", m.failures ? "targets missed" : "all targets met");
     return m.failures ? 1 : 0;
 }

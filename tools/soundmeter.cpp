@@ -42,6 +42,11 @@ constexpr double kEffectPeakMax = -4.0;
 // made at 448 bytes a slice, the finest the periods allow with the notes in tune. Band-limited
 // and made at that rate, the bright instruments sit near that floor; this holds them there.
 constexpr double kAliasMax = -18.0;
+// Every single note too: the bright FM voices (bells, mallets) are now cut like the others.
+// With SMOOTH SOUND the leads and bells go 5-8 dB further; the 8-bit data's own grain, which
+// the cubic smooths, sets its floor near -25 to -30 dB.
+constexpr double kAliasNoteMax = -19.5;
+constexpr double kSmoothAliasNoteMax = -24.0;
 constexpr double kLoopMin = 120.0;
 constexpr double kRange8Min = 5.0;
 constexpr double kBalanceMax = 1.0;
@@ -260,7 +265,7 @@ bool PlayTune(const std::string& path, Tune& t) {
 // The error a note gains from the mixer's whole-byte stepping, against the same data resampled
 // ideally (band-limited to the output's Nyquist, at the same mean timing), in dB of the ideal's
 // energy, over its first second.
-double AliasEnergy(const Tune& t, int sample, int step) {
+double AliasEnergy(const Tune& t, int sample, int step, bool smooth) {
     const std::vector<int8_t>& data = t.sampleBytes[sample];
     if (data.size() < 4) return -200;
     const bool looped = t.loopLength[sample] > 2 && t.loopStart[sample] + t.loopLength[sample] <= data.size();
@@ -275,15 +280,20 @@ double AliasEnergy(const Tune& t, int sample, int step) {
         else if (looped) src.push_back(data[t.loopStart[sample] + (i - data.size()) % t.loopLength[sample]]);
         else src.push_back(0);
     }
+    // Taking the byte a position falls in lags by half a byte on average; the smooth reading
+    // does not lag.
     double delay = 0;
-    for (size_t k = 0; k < frames; ++k) delay += k * r - std::floor(k * r);
+    for (size_t k = 0; k < frames && !smooth; ++k) delay += k * r - std::floor(k * r);
     delay /= std::max<size_t>(frames, 1);
     const double fc = std::min(0.5, 0.5 / r);  // cycles a source byte
     const int half = static_cast<int>(std::ceil(16 * std::max(1.0, r)));
     double err = 0, ref = 0;
     for (size_t k = 0; k < frames; ++k) {
         const uint64_t index = static_cast<uint64_t>(k) * step / 158;
-        const double y = src[index];
+        const auto at = [&](uint64_t i) { return static_cast<int32_t>(i < src.size() ? src[i] : 0); };
+        const double y = smooth ? SmoothSample(index > 0 ? at(index - 1) : at(0), at(index), at(index + 1), at(index + 2),
+                                               static_cast<uint32_t>(static_cast<uint64_t>(k) * step % 158), 158)
+                                : src[index];
         const double pos = k * r - delay;
         const long centre = static_cast<long>(std::floor(pos));
         double ideal = 0;
@@ -404,26 +414,38 @@ struct Meter {
     double MusicGain() const { return std::pow(10.0, musicLevel / 2000.0); }
 };
 
+struct AliasFigures {
+    double worstMean = -200;         // the worst sample's mean over its notes, the game's reading
+    double worstNote = -200;         // the worst single note, the game's reading
+    double worstSmoothNote = -200;   // the worst single note with SMOOTH SOUND
+    std::string worstName, worstSmoothName;
+};
+
 // Per melodic sample, the error power averaged over the notes it plays, as often as it plays
-// them; prints each and answers the worst mean.
-double PrintAliasing(const Tune& t) {
+// them, its worst note, and its worst note with SMOOTH SOUND; prints each.
+AliasFigures PrintAliasing(const Tune& t) {
     std::map<int, std::pair<double, double>> sum;  // sample -> (sum of count x ratio, count)
-    std::map<int, double> worstNote;
+    std::map<int, double> worstNote, worstSmooth;
     for (const auto& [note, count] : t.notes) {
         if (note.second == 158) continue;  // byte for byte: nothing to fold
-        const double a = AliasEnergy(t, note.first, note.second);
+        const double a = AliasEnergy(t, note.first, note.second, false);
+        const double b = AliasEnergy(t, note.first, note.second, true);
         sum[note.first].first += count * std::pow(10.0, a / 10);
         sum[note.first].second += count;
         auto it = worstNote.find(note.first);
         if (it == worstNote.end() || a > it->second) worstNote[note.first] = a;
+        it = worstSmooth.find(note.first);
+        if (it == worstSmooth.end() || b > it->second) worstSmooth[note.first] = b;
     }
-    double worstAll = -200;
+    AliasFigures f;
     for (const auto& [s, a] : sum) {
         const double mean = Db(a.first / a.second);
-        std::printf(" %s %.1f/%.1f", t.sampleName[s].c_str(), mean, worstNote[s]);
-        worstAll = std::max(worstAll, mean);
+        std::printf(" %s %.1f/%.1f/%.1f", t.sampleName[s].c_str(), mean, worstNote[s], worstSmooth[s]);
+        f.worstMean = std::max(f.worstMean, mean);
+        if (worstNote[s] > f.worstNote) f.worstNote = worstNote[s], f.worstName = t.sampleName[s];
+        if (worstSmooth[s] > f.worstSmoothNote) f.worstSmoothNote = worstSmooth[s], f.worstSmoothName = t.sampleName[s];
     }
-    return worstAll;
+    return f;
 }
 
 // One tune's line: loudness, peaks, range, loop, balance and aliasing, held to the targets.
@@ -450,11 +472,16 @@ void ReportTune(Meter& m, const Tune& t) {
         for (size_t i = 0; i < eight.size(); i += 4) std::printf("%s%zu:%.1f", i ? " " : "\n  ", i, Lufs(eight[i]));
         std::printf("\n");
     }
-    const double worstAlias = PrintAliasing(t);
+    const AliasFigures alias = PrintAliasing(t);
     std::printf("\n");
     m.Fail(std::fabs(lufs - kLoudnessTarget) > kLoudnessTolerance, "loudness", name, lufs);
     m.Fail(Db(tp * tp) > kTunePeakMax, "peak", name, Db(tp * tp));
-    m.Fail(worstAlias > kAliasMax, "alias energy", name, worstAlias);
+    m.Fail(alias.worstMean > kAliasMax, "alias energy", name, alias.worstMean);
+    m.Fail(alias.worstNote > kAliasNoteMax, ("worst note's alias energy, " + alias.worstName).c_str(), name,
+           alias.worstNote);
+    m.Fail(alias.worstSmoothNote > kSmoothAliasNoteMax,
+           ("worst note's alias energy with SMOOTH SOUND, " + alias.worstSmoothName).c_str(), name,
+           alias.worstSmoothNote);
     m.Fail(loop < kLoopMin, "loop length", name, loop);
     m.Fail(range8 < kRange8Min, "8-second range", name, range8);
     m.Fail(std::fabs(balance) > kBalanceMax, "balance", name, balance);
@@ -751,8 +778,10 @@ int main(int argc, char** argv) {
 
     std::vector<Tune> tunes;
     double loudestTunePeak = 0;  // sample peak, 0..1
-    std::printf("%-9s %7s %6s %6s %6s %5s %6s %6s %6s  alias (dB: melodic samples, mean/worst note)\n", "tune",
+    std::printf("%-9s %7s %6s %6s %6s %5s %6s %6s %6s  alias\n", "tune",
                 "LUFS", "peak", "tpeak", "crest", "LRA", "loop", "8s rng", "L-R");
+    std::printf("%-9s alias: per melodic sample, the mean and worst note read byte by byte, and the worst note "
+                "with SMOOTH SOUND (dB)\n", "");
     for (const char* name : kTunes) {
         Tune t;
         t.name = name;

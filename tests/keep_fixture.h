@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/modplayer.h"
 #include "game/options.h"
 #include "game/modern.h"
 #include "keep/keep.h"
@@ -27,6 +28,7 @@ inline void ResetKeep() {
     ExtrasRow = 0;
     ModernPlay = false;
     ModernParts = 0;
+    SmoothSound = false;
 }
 
 // XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder of the build for the test's time.

@@ -28,15 +28,7 @@ TEST_F(SmoothSoundSetting, IsKeptAndReadBackAndAnEarlierFileMeansOff) {
 }
 
 TEST(SmoothSoundChoice, TheExtrasScreensLastRowTurnsItOver) {
-    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-    keeptest::ResetKeep();
-    scenes::StartProgram();
-    scenes::EnterScene(SCENE_INTRO);
-    scenes::Tap(DIK_ESCAPE);
-    scenes::EnterScene(SCENE_TITLE);
-    NextScene = SCENE_EXTRAS;
-    scenes::EnterScene(SCENE_EXTRAS);
-    scenes::Pass(110);
+    keeptest::OpenExtrasScreen();
     EXPECT_FALSE(SmoothSound);
     for (int i = 0; i < 12; ++i) scenes::Tap(DIK_DOWN);
     ASSERT_EQ(ExtrasRow, 12);

@@ -86,8 +86,11 @@ void BM_RefillMusic(benchmark::State& state) {
 }
 BENCHMARK(BM_RefillMusic);
 
-// The same mixing without the stream: blocks into memory, as modrender plays them.
+// The same mixing without the stream: blocks into memory, as modrender plays them; classic
+// (smooth:0) and with SMOOTH SOUND (smooth:1), so the two music_s_per_cpu_s figures give the
+// smooth reading's cost per mixed second.
 void BM_MixBlocks(benchmark::State& state) {
+    SmoothSound = state.range(0) != 0;
     SliceFrames = 158.0f;
     StepNumerator = 51136.0f;
     AllocateModuleBuffer(1024);
@@ -103,8 +106,9 @@ void BM_MixBlocks(benchmark::State& state) {
         static_cast<double>(state.iterations()) * 4096 / 11025, benchmark::Counter::kIsRate);
     SetMixTarget(nullptr);
     FreeModuleBuffer();
+    SmoothSound = false;
 }
-BENCHMARK(BM_MixBlocks);
+BENCHMARK(BM_MixBlocks)->ArgName("smooth")->Arg(0)->Arg(1);
 
 }  // namespace
 

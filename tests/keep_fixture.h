@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include "audio/modplayer.h"
 #include "game/options.h"
 #include "game/modern.h"
 #include "keep/keep.h"
 #include "keep/kept_texts.h"
+#include "input/keyboard.h"
 #include "reference_shots.h"
+#include "scene_driver.h"
 #include "screens/screens.h"
 
 namespace keeptest {
@@ -27,6 +32,7 @@ inline void ResetKeep() {
     ExtrasRow = 0;
     ModernPlay = false;
     ModernParts = 0;
+    SmoothSound = false;
 }
 
 // XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder of the build for the test's time.
@@ -57,5 +63,19 @@ protected:
     std::filesystem::path SettingsPath() const { return config / "zemsloot" / "settings"; }
     std::filesystem::path ProgressPath() const { return data / "zemsloot" / "progress"; }
 };
+
+// The program started afresh from the built data, past the intro and the title, with the Extras
+// screen faded in on its first row.
+inline void OpenExtrasScreen() {
+    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
+    ResetKeep();
+    scenes::StartProgram();
+    scenes::EnterScene(SCENE_INTRO);
+    scenes::Tap(DIK_ESCAPE);
+    scenes::EnterScene(SCENE_TITLE);
+    NextScene = SCENE_EXTRAS;
+    scenes::EnterScene(SCENE_EXTRAS);
+    scenes::Pass(110);
+}
 
 }  // namespace keeptest

@@ -42,6 +42,48 @@ TEST_F(ModMixerTest, Period428StepsBy119AndFrameKReadsPositionPlus119kOver158) {
     }
 }
 
+// SMOOTH SOUND for the length of a test.
+struct SmoothOn {
+    SmoothOn() { SmoothSound = true; }
+    ~SmoothOn() { SmoothSound = false; }
+};
+
+TEST_F(ModMixerTest, SmoothReadingFollowsAStraightLineBetweenBytesAcrossSlices) {
+    // The cubic through four points of a line is the line: frame k of a slice lies the fraction
+    // (119 k mod 158) / 158 of the way to the next byte, also at the second slice's first frames,
+    // where the byte before is the first slice's.
+    ModSample line;
+    line.lengthWords = 128;
+    for (int i = 0; i < 256; ++i) line.data.push_back(static_cast<int8_t>(i - 128));
+    ModBuilder b = OneNote({0}, 428, line);
+    SmoothOn smooth;
+    Start(b);
+    for (int slice = 0; slice < 2; ++slice) {
+        Step();
+        for (int k = 0; k < 158; ++k) {
+            const int x0 = slice * 119 + 119 * k / 158 - 128, part = 119 * k % 158;
+            if (x0 == -128) continue;  // the sample's first byte has no byte of its own before it
+            ASSERT_EQ(MixLeft[k], (158 * x0 + part) / 158) << "slice " << slice << " frame " << k;
+        }
+    }
+}
+
+TEST(SmoothSample, EndsOnItsBytesAndStaysInAByte) {
+    struct Case {
+        int xm1, x0, x1, x2;
+        uint32_t part;
+        int32_t expected;
+    } cases[] = {
+        {5, 10, 20, 30, 0, 10},            // at a byte: that byte
+        {0, 10, 20, 30, 79, 15},           // half way along a line
+        {-128, 127, 127, -128, 79, 127},   // overshoot kept to a byte
+        {127, -128, -128, 127, 79, -128},  // and under
+        {-9, -6, -3, 0, 79, -4},           // towards zero: -4.5 becomes -4
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmoothSample(c.xm1, c.x0, c.x1, c.x2, c.part, 158), c.expected) << c.x0 << " " << c.part;
+}
+
 TEST_F(ModMixerTest, HundredByteSampleEndsAfter133FramesThenStaysSilent) {
     ModSample s;
     s.lengthWords = 50;

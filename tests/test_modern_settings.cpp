@@ -51,15 +51,7 @@ TEST_F(ModernSettings, AnEarlierSettingsFileMeansEverythingOff) {
 }
 
 TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
-    ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
-    keeptest::ResetKeep();
-    scenes::StartProgram();
-    scenes::EnterScene(SCENE_INTRO);
-    scenes::Tap(DIK_ESCAPE);
-    scenes::EnterScene(SCENE_TITLE);
-    NextScene = SCENE_EXTRAS;
-    scenes::EnterScene(SCENE_EXTRAS);
-    scenes::Pass(110);
+    keeptest::OpenExtrasScreen();
     for (int i = 0; i < 6; ++i) scenes::Tap(DIK_DOWN);
     ASSERT_EQ(ExtrasRow, 6);
     scenes::Tap(DIK_RIGHT);  // MODERN PLAY on: every part with it

@@ -86,7 +86,10 @@ TEST(SoundData, EveryEffectIsShortAudible8BitMonoWithQuietEdges) {
         EXPECT_LT(w.dataSize, 11025u * 3 / 2);  // under 1.5 s
         int peak = 0;
         for (size_t i = 0; i < w.dataSize; ++i) peak = std::max(peak, std::abs(b[w.dataAt + i] - 128));
-        EXPECT_GE(peak, 40) << "too quiet to hear over the music";
+        // How far each stands over the music, and that any two together stay under full scale
+        // over any tune, is soundmeter's to measure (the ctest sound_targets).
+        EXPECT_GE(peak, 20) << "too quiet to hear";
+        EXPECT_LE(peak, 37) << "two of these together over the loudest tune would clip";
         // Unsigned silence is 128: an effect that starts or stops away from it clicks.
         EXPECT_LE(std::abs(b[w.dataAt] - 128), 4);
         EXPECT_LE(std::abs(b[w.dataAt + w.dataSize - 1] - 128), 4);

@@ -11,6 +11,21 @@ int32_t MixLeft[kMaxSliceFrames];
 int32_t MixRight[kMaxSliceFrames];
 StagedFrame StagingBuffer[kStagingFrames];
 uint32_t StagingFill = 0;
+bool SmoothSound = false;
+
+int32_t SmoothSample(int32_t xm1, int32_t x0, int32_t x1, int32_t x2, uint32_t part, uint32_t count) {
+    // Catmull-Rom in whole numbers, so every build mixes the same samples: with t = part / count,
+    // y = x0 + t (d + t (b + t a)) / 2, all times 2 count^3.
+    const int64_t c = count, p = part;
+    const int64_t a = 3 * (x0 - x1) + x2 - xm1;
+    const int64_t b = 2 * xm1 - 5 * x0 + 4 * x1 - x2;
+    const int64_t d = x1 - xm1;
+    const int64_t num = 2 * c * c * c * x0 + p * (c * c * d + p * (c * b + p * a));
+    const int64_t y = num / (2 * c * c * c);
+    // The curve may overshoot between bytes; kept to a byte's range, two channels on a side still
+    // fit the 16-bit output as the classic mix does.
+    return static_cast<int32_t>(y < -128 ? -128 : y > 127 ? 127 : y);
+}
 
 namespace {
 
@@ -29,11 +44,26 @@ uint32_t SliceCount() {
     return count > static_cast<int32_t>(kMaxSliceFrames) ? kMaxSliceFrames : static_cast<uint32_t>(count);
 }
 
+// A byte of this pass of the sample, `i` bytes from `base` (of `passBytes`), for the smooth
+// reading: the byte before the pass as it lies (a slice goes on where the last one stopped, and a
+// loop's start follows on from what lies before it), past its end the loop's start again, or
+// silence for a sample without a loop.
+int32_t Around(const int8_t* buffer, uint32_t base, uint32_t passBytes, const ChannelRecord& ch, int64_t i) {
+    if (i < 0) return base > 0 ? buffer[base - 1] : buffer[base];
+    if (i < static_cast<int64_t>(passBytes)) return buffer[base + i];
+    if (ch.loopLength <= 2) return 0;
+    const int32_t loop = WithinBuffer(ch.loopPosition, ch.loopLength);
+    if (loop <= 0) return 0;
+    return buffer[ch.loopPosition + (i - passBytes) % loop];
+}
+
 // Mixes one channel into acc; returns false when the sample ended inside the slice with no loop
-// to go on with. Frame k reads the byte at position + (k x step) / count. A looped sample that
+// to go on with. Frame k reads the byte at position + (k x step) / count (smooth: the curve
+// through the bytes around it, at the fraction of a byte it has reached). A looped sample that
 // ends inside the slice goes on from its loop start at the very next frame, keeping the fraction
 // of a byte it had reached, and wraps as often as the slice needs: restarting the loop only at
 // the next slice would leave the rest of this one silent (short loops buzzed at the slice rate).
+template <bool kSmooth>
 bool MixChannel(ChannelRecord& ch, int32_t* acc, uint32_t count, uint32_t step) {
     const int8_t* const buffer = reinterpret_cast<const int8_t*>(ModuleBuffer);
     const int32_t volume = ch.volume;
@@ -49,7 +79,15 @@ bool MixChannel(ChannelRecord& ch, int32_t* acc, uint32_t count, uint32_t step) 
     uint32_t part = 0;
     uint64_t sum = 0;
     for (uint32_t k = 0; k < count; ++k) {
-        acc[k] += (buffer[base + index] * volume) / 64;
+        if constexpr (kSmooth) {
+            const uint32_t passBytes = static_cast<uint32_t>(limit / count);
+            const int32_t y = SmoothSample(Around(buffer, base, passBytes, ch, int64_t{index} - 1), buffer[base + index],
+                                           Around(buffer, base, passBytes, ch, int64_t{index} + 1),
+                                           Around(buffer, base, passBytes, ch, int64_t{index} + 2), part, count);
+            acc[k] += (y * volume) / 64;
+        } else {
+            acc[k] += (buffer[base + index] * volume) / 64;
+        }
         sum += step;
         if (limit <= sum) {
             if (ch.loopLength <= 2) return false;
@@ -96,7 +134,8 @@ void MixSlice() {
         // Period 0 (a sample started before any note) holds the channel silent where it is.
         if (ch.period != 0) {
             const uint32_t step = static_cast<uint32_t>(StepNumerator / static_cast<float>(ch.period));
-            if (!MixChannel(ch, acc, count, step)) ch.remaining = 0;
+            const bool going = SmoothSound ? MixChannel<true>(ch, acc, count, step) : MixChannel<false>(ch, acc, count, step);
+            if (!going) ch.remaining = 0;
         }
         int32_t volume = static_cast<int32_t>(ch.volume) + ch.volumeSlide;
         if (volume < 0) volume = 0;

@@ -68,6 +68,14 @@ extern int32_t MixRight[kMaxSliceFrames];          // the same for the right cha
 extern StagedFrame StagingBuffer[kStagingFrames];  // mixed frames waiting for a whole block
 extern uint32_t StagingFill;                       // frames waiting in StagingBuffer
 
+// SMOOTH SOUND: the mixer reads each channel's sample between its bytes (a four-byte cubic
+// through the byte before, the two around the position and the one after) instead of taking the
+// byte the position falls in. Off by default; off, the mix is the classic one byte for byte.
+extern bool SmoothSound;
+// The smooth reading: the value `part` / `count` of the way from x0 to x1, with xm1 before and
+// x2 after, as a sample of -128 to 127.
+int32_t SmoothSample(int32_t xm1, int32_t x0, int32_t x1, int32_t x2, uint32_t part, uint32_t count);
+
 void AllocateModuleBuffer(uint32_t bytes);  // start-up: the initial buffer
 void FreeModuleBuffer();                    // shut-down
 // Reads a module file whole into the buffer. A file that cannot be opened or is no module is

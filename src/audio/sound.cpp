@@ -17,10 +17,14 @@ VoiceGroup SfxClimb, SfxJump, SfxCoin, SfxAwww, SfxFire, SfxDrop, SfxOno, SfxMas
 VoiceGroup MusicStream;
 int16_t* MixTarget = nullptr;
 
+const EffectLoad EffectTable[kEffectCount] = {
+    {&SfxClimb, "sfx/climb.wav", 2}, {&SfxJump, "sfx/jump.wav", 4},   {&SfxCoin, "sfx/coin.wav", 4},
+    {&SfxAwww, "sfx/awww.wav", 1},   {&SfxFire, "sfx/fire.wav", 4},   {&SfxDrop, "sfx/drop.wav", 2},
+    {&SfxOno, "sfx/ono.wav", 1},     {&SfxMash1, "sfx/mash1.wav", 2}, {&SfxMash2, "sfx/mash2.wav", 4},
+};
+
 namespace {
 
-VoiceGroup* const EffectGroups[9] = {&SfxClimb, &SfxJump, &SfxCoin,  &SfxAwww, &SfxFire,
-                                     &SfxDrop,  &SfxOno,  &SfxMash1, &SfxMash2};
 int EffectGroupCount = 0;  // effect groups loaded, released by StopSoundEffects
 
 uint32_t GroupBytes(const VoiceGroup* group) {
@@ -42,22 +46,14 @@ void InitSound() {
 void StartSoundEffects() {
     SetWaveFormat(2, 16, 11025);
     VolumeClass = 0;
-    LoadSound(&SfxClimb, "sfx/climb.wav", 2);
-    LoadSound(&SfxJump, "sfx/jump.wav", 4);
-    LoadSound(&SfxCoin, "sfx/coin.wav", 4);
-    LoadSound(&SfxAwww, "sfx/awww.wav", 1);
-    LoadSound(&SfxFire, "sfx/fire.wav", 4);
-    LoadSound(&SfxDrop, "sfx/drop.wav", 2);
-    LoadSound(&SfxOno, "sfx/ono.wav", 1);
-    LoadSound(&SfxMash1, "sfx/mash1.wav", 2);
-    LoadSound(&SfxMash2, "sfx/mash2.wav", 4);
-    EffectGroupCount = 9;
+    for (const EffectLoad& e : EffectTable) LoadSound(e.group, e.file, e.voices);
+    EffectGroupCount = kEffectCount;
 }
 
 void StopSoundEffects() {
     while (EffectGroupCount > 0) {
         --EffectGroupCount;
-        DestroyVoiceGroup(EffectGroups[EffectGroupCount]);
+        DestroyVoiceGroup(EffectTable[EffectGroupCount].group);
     }
 }
 

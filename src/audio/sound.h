@@ -33,6 +33,16 @@ extern uint32_t VolumeRegistryCount;  // groups created with a class, walked by 
 
 // The nine effects, one group each.
 extern VoiceGroup SfxClimb, SfxJump, SfxCoin, SfxAwww, SfxFire, SfxDrop, SfxOno, SfxMash1, SfxMash2;
+
+// An effect as start-up loads it: its group, its file and its voices (how many plays of it
+// can sound at once; a group of one voice cannot overlap itself).
+struct EffectLoad {
+    VoiceGroup* group;
+    const char* file;
+    int voices;
+};
+constexpr int kEffectCount = 9;
+extern const EffectLoad EffectTable[kEffectCount];  // in loading order
 extern VoiceGroup MusicStream;  // the looping stream the module player fills half by half
 extern int16_t* MixTarget;      // the locked stream half the mixer writes its next block into
 

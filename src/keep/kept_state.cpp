@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "audio/modplayer.h"
 #include "game/modern.h"
 #include "game/options.h"
 #include "keep/keep.h"
@@ -40,6 +41,7 @@ constexpr ModernSetting kModernSettings[] = {
     {"modern_walls", MODERN_WALLS},
 };
 constexpr int kModernSlots = 1 + static_cast<int>(std::size(kModernSettings));  // the master, then the parts
+constexpr int kSmoothSlot = 6 + kModernSlots;  // after the option rows, the start island and modern play
 
 // The texts as last read or written: a screen left without a change writes nothing.
 std::string SettingsKept;
@@ -70,23 +72,26 @@ std::string SettingsText() {
     out += "modern_play = " + std::to_string(modernPlay ? 1 : 0) + "\n";
     for (const ModernSetting& m : kModernSettings)
         out += std::string(m.name) + " = " + std::to_string((modernParts & m.part) != 0 ? 1 : 0) + "\n";
+    out += "smooth_sound = " + std::to_string(SmoothSound ? 1 : 0) + "\n";
     return out;
 }
 
 bool ReadSettingsText(const std::string& text, std::string& problem) {
     KeyedEntries entries;
     if (!ParseKeyedText(text, kSettingsVersion, entries, problem)) return false;
-    int32_t values[6 + kModernSlots];
+    int32_t values[kSmoothSlot + 1];
     for (int row = 0; row < OPTION_COUNT; ++row) values[row] = OptionTable[row].value;
     values[5] = StartIslandChoice;
     values[6] = ModernPlay ? 1 : 0;
     for (int i = 0; i < kModernSlots - 1; ++i) values[7 + i] = (ModernParts & kModernSettings[i].part) != 0 ? 1 : 0;
+    values[kSmoothSlot] = SmoothSound ? 1 : 0;
     for (const auto& [name, value] : entries) {
         int slot = -1;
         for (int row = 0; row < OPTION_COUNT; ++row)
             if (name == OptionNames[row]) slot = row;
         if (name == "start_island") slot = 5;
         if (name == "modern_play") slot = 6;
+        if (name == "smooth_sound") slot = kSmoothSlot;
         for (int i = 0; i < kModernSlots - 1; ++i)
             if (name == kModernSettings[i].name) slot = 7 + i;
         if (slot < 0) continue;  // a later version's setting
@@ -104,6 +109,7 @@ bool ReadSettingsText(const std::string& text, std::string& problem) {
     for (int i = 0; i < kModernSlots - 1; ++i)
         if (values[7 + i] != 0) ModernParts |= kModernSettings[i].part;
     ModernPlay = values[6] != 0;  // as written: the master on with no part stays that way
+    SmoothSound = values[kSmoothSlot] != 0;
     return true;
 }
 

@@ -1,8 +1,9 @@
 // Extras screen: the island START GAME begins on, each island's best time and its best run played back,
-// and the modern play choices.
+// the modern play choices and SMOOTH SOUND.
 #include <iterator>
 #include <string>
 
+#include "audio/modplayer.h"
 #include "audio/sound.h"
 #include "game/island.h"
 #include "game/modern.h"
@@ -23,7 +24,8 @@ namespace {
 
 uint32_t ExtrasButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
 constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
-// Row 0 the start island, rows 1 to 5 the islands, then MODERN PLAY and its parts.
+// Row 0 the start island, rows 1 to 5 the islands, then MODERN PLAY and its parts, then SMOOTH
+// SOUND.
 constexpr int32_t kModernRow = ISLAND_COUNT + 1;
 struct ModernPartRow {
     uint32_t part;
@@ -38,7 +40,8 @@ constexpr ModernPartRow kPartRows[] = {
     {MODERN_WALLS, "WALLS", "NO SKY BEHIND COINS AND CREATURES INDOORS"},
 };
 constexpr int32_t kPartCount = static_cast<int32_t>(std::size(kPartRows));
-constexpr int32_t kLastRow = kModernRow + kPartCount;
+constexpr int32_t kSmoothRow = kModernRow + kPartCount + 1;
+constexpr int32_t kLastRow = kSmoothRow;
 int32_t LeaveTo = SCENE_OPTIONS;
 
 void ChangeStartIsland(int32_t direction) {
@@ -75,6 +78,8 @@ bool ArmBestRun() {
 void Hint(std::string& out) {
     if (!ExtrasNote.empty()) {
         out = ExtrasNote;
+    } else if (ExtrasRow == kSmoothRow) {
+        out = "MUSIC READ BETWEEN ITS SAMPLES: LESS GRIT";
     } else if (ExtrasRow == kModernRow) {
         out = "LEFT/RIGHT: ALL THE CHOICES BELOW ON OR OFF";
     } else if (ExtrasRow > kModernRow) {
@@ -86,9 +91,11 @@ void Hint(std::string& out) {
     }
 }
 
-// Left, right or select on a modern play row turns its choice over.
-void ToggleModern() {
-    if (ExtrasRow == kModernRow) {
+// Left, right or select on a choice's row turns it over.
+void ToggleChoice() {
+    if (ExtrasRow == kSmoothRow) {
+        SmoothSound = !SmoothSound;
+    } else if (ExtrasRow == kModernRow) {
         SetModernPlay(!ModernPlay);
     } else {
         ModernParts ^= kPartRows[ExtrasRow - kModernRow - 1].part;
@@ -134,7 +141,7 @@ void ExtrasScene() {
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kRight)) ChangeStartIsland(+1);
         if (ExtrasRow >= kModernRow &&
             (ButtonHistory::Pressed(ExtrasButtons, kLeft) || ButtonHistory::Pressed(ExtrasButtons, kRight))) {
-            ToggleModern();
+            ToggleChoice();
         }
         if (ButtonHistory::Pressed(ExtrasButtons, kEscape)) {
             LeaveTo = SCENE_OPTIONS;
@@ -144,7 +151,7 @@ void ExtrasScene() {
                 LeaveTo = SCENE_OPTIONS;
                 leave = true;
             } else if (ExtrasRow >= kModernRow) {
-                ToggleModern();
+                ToggleChoice();
             } else if (ArmBestRun()) {
                 LeaveTo = SCENE_PLAY;
                 leave = true;
@@ -162,22 +169,25 @@ void ExtrasScene() {
     DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 18, 2);
     for (int32_t island = 1; island <= ISLAND_COUNT; ++island) {
         font = ExtrasRow == island ? &FontHighlight : &FontNormal;
-        const int32_t y = 34 + 13 * (island - 1);
+        const int32_t y = 32 + 12 * (island - 1);
         DrawText(font, ("ISLAND " + std::to_string(island)).c_str(), 40, y, 0);
         const int32_t best = BestTicks[island - 1];
         DrawText(font, best != 0 ? TimeText(best).c_str() : "-", 280, y, 2);
     }
     font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
-    DrawText(font, "MODERN PLAY:", 40, 102, 0);
-    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 102, 2);
+    DrawText(font, "MODERN PLAY:", 40, 96, 0);
+    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 96, 2);
     for (int32_t i = 0; i < kPartCount; ++i) {
         font = ExtrasRow == kModernRow + 1 + i ? &FontHighlight : &FontNormal;
-        const int32_t y = 115 + 13 * i;
+        const int32_t y = 108 + 12 * i;
         DrawText(font, kPartRows[i].label, 56, y, 0);
         // A part chosen while the master is off shows in brackets: kept, not in effect.
         const bool chosen = (ModernParts & kPartRows[i].part) != 0;
         DrawText(font, !chosen ? "OFF" : ModernPlay ? "ON" : "(ON)", 280, y, 2);
     }
+    font = ExtrasRow == kSmoothRow ? &FontHighlight : &FontNormal;
+    DrawText(font, "SMOOTH SOUND:", 40, 172, 0);
+    DrawText(font, SmoothSound ? "ON" : "OFF", 280, 172, 2);
     std::string hint;
     Hint(hint);
     DrawGdiText(160, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);

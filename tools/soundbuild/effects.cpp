@@ -22,8 +22,31 @@ double Pulse(double phase, double freq, double duty) {
     return v * 1.6;
 }
 
-// Effects peak at 0.57 (about -5 dBFS): over a tune whose peaks stay under -7 dBFS, even the two
-// peaks together stay under full scale at the default volumes.
+// Levels. Any two effects may start together (an effect of several voices even twice at once)
+// over a tune peaking near -7.8 dBFS, which leaves 0.59 of full scale for the two: no effect
+// peaks over 0.285. Their order of importance is made by how densely each fills its peak: the
+// hit and the cries loud and full, a squashed crawler and a shot below them, the frequent
+// small ones (coin, jump, landing, rung) lighter still.
+constexpr double kPeakTop = 0.285;
+
+// Soft saturation that lifts a sound's body towards its peak. It is done at four times the
+// rate and filtered down again: the harmonics it adds would otherwise fold back under 5.5 kHz.
+void Densify(std::vector<float>& v, double drive) {
+    const int over = 4;
+    double m = 1e-9;
+    for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
+    Svf aa1, aa2;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const double a = v[i] / m, b = i + 1 < v.size() ? v[i + 1] / m : 0.0;
+        for (int k = 0; k < over; ++k) {
+            const double y = std::tanh(drive * (a + (b - a) * k / over));
+            aa1.Run(y, 4300, 0.7, kRate * over);
+            aa2.Run(aa1.low, 4300, 0.7, kRate * over);
+        }
+        v[i] = static_cast<float>(aa2.low);
+    }
+}
+
 void Finish(std::vector<float>& v, double peak) {
     double m = 1e-9;
     for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
@@ -38,18 +61,20 @@ void Finish(std::vector<float>& v, double peak) {
     for (size_t i = 0; i < 8 && i < v.size(); ++i) v[i] *= static_cast<float>(i / 8.0);
 }
 
-// A rung under the foot: two short damped partials, kept soft since it repeats a lot.
+// A rung under the foot: a small metal tick of two damped partials, up where the tunes leave
+// room (their instruments carry little above 3 kHz), so it is heard over any of them though it
+// is light and repeats a lot.
 std::vector<float> Climb() {
-    std::vector<float> v(Frames(0.05));
+    std::vector<float> v(Frames(0.1));
     Noise rng(11);
     for (size_t i = 0; i < v.size(); ++i) {
         double t = i / kRate;
-        double x = 0.8 * std::sin(2 * kPi * 1450 * t) * std::exp(-t / 0.009) +
-                   0.5 * std::sin(2 * kPi * 2380 * t) * std::exp(-t / 0.005) +
-                   0.25 * rng.Next() * std::exp(-t / 0.0015);
+        double x = 0.8 * std::sin(2 * kPi * 3150 * t) * std::exp(-t / 0.045) +
+                   0.6 * std::sin(2 * kPi * 4350 * t) * std::exp(-t / 0.03) +
+                   0.2 * rng.Next() * std::exp(-t / 0.0015);
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.42);
+    Finish(v, 0.27);
     return v;
 }
 
@@ -63,7 +88,7 @@ std::vector<float> Jump() {
         double env = std::min(1.0, t / 0.004) * (t < 0.11 ? 1.0 : std::exp(-(t - 0.11) / 0.025));
         v[i] = static_cast<float>(Pulse(phase, f, 0.3) * env);
     }
-    Finish(v, 0.57);
+    Finish(v, 0.2);
     return v;
 }
 
@@ -86,7 +111,7 @@ std::vector<float> Coin() {
         }
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.57);
+    Finish(v, 0.26);
     return v;
 }
 
@@ -106,7 +131,12 @@ std::vector<float> Fire() {
         double body = Pulse(phase, f, 0.25) * std::min(1.0, t / 0.003) * std::exp(-t / 0.035);
         v[i] = static_cast<float>(1.3 * crack + 0.55 * body);
     }
-    Finish(v, 0.57);
+    // Driven at the output rate: the crack is hiss, whose folded harmonics are hiss too, and
+    // filtering would dull it.
+    double m = 1e-9;
+    for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
+    for (float& x : v) x = static_cast<float>(std::tanh(2.5 * x / m));
+    Finish(v, 0.25);
     return v;
 }
 
@@ -126,7 +156,7 @@ std::vector<float> Drop() {
         double scuff = bp.band * std::min(1.0, t / 0.002) * std::exp(-t / 0.025);
         v[i] = static_cast<float>(std::tanh(1.4 * (0.55 * knock + 1.6 * scuff)));
     }
-    Finish(v, 0.57);
+    Finish(v, 0.26);
     return v;
 }
 
@@ -148,23 +178,24 @@ std::vector<float> Mash1() {
         double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.16);
         v[i] = static_cast<float>(std::tanh(1.8 * (lp.low * env * 1.3 + 0.45 * tone)));
     }
-    Finish(v, 0.57);
+    Finish(v, 0.21);
     return v;
 }
 
-// Enemy hit: a short bonk.
+// Enemy hit: a short, full bonk, driven hard so it fills its peak.
 std::vector<float> Mash2() {
-    std::vector<float> v(Frames(0.12));
+    std::vector<float> v(Frames(0.14));
     Noise rng(31);
     double phase = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         double t = i / kRate;
         double f = 240.0 + 380.0 * std::exp(-t / 0.03);
         phase += f / kRate;
-        double x = Pulse(phase, f, 0.4) * std::exp(-t / 0.045) + 0.6 * rng.Next() * std::exp(-t / 0.006);
+        double x = Pulse(phase, f, 0.4) * std::exp(-t / 0.06) + 0.6 * rng.Next() * std::exp(-t / 0.006);
         v[i] = static_cast<float>(x);
     }
-    Finish(v, 0.57);
+    Densify(v, 3.0);
+    Finish(v, kPeakTop);
     return v;
 }
 
@@ -244,38 +275,41 @@ std::vector<float> Voice(const std::vector<VoiceFrame>& keys, uint32_t seed) {
     return out;
 }
 
-// The hurt cry: a falling, slightly rounded "aww".
+// The hurt cry: a short, high and bright "ow!", quick to rise and quick to fall, so it is told
+// from the death's low "oh no" at its first instant.
 std::vector<float> Awww() {
     std::vector<VoiceFrame> k = {
-        {0.00, 330, 0.0, 650, 1050, 2600, 3500, 90, 110, 0.6},
-        {0.04, 345, 1.0, 720, 1120, 2650, 3550, 90, 110, 0.25},
-        {0.18, 330, 1.0, 700, 1050, 2600, 3500, 90, 110, 0.15},
-        {0.42, 260, 0.85, 620, 950, 2550, 3450, 90, 110, 0.15},
-        {0.58, 215, 0.45, 520, 880, 2500, 3400, 100, 120, 0.2},
-        {0.68, 200, 0.0, 480, 850, 2500, 3400, 110, 120, 0.3},
+        {0.00, 500, 0.0, 820, 1350, 2800, 3650, 90, 110, 0.5},
+        {0.02, 540, 1.0, 880, 1400, 2850, 3700, 90, 110, 0.2},
+        {0.12, 520, 1.0, 860, 1300, 2800, 3650, 90, 110, 0.12},
+        {0.28, 430, 0.85, 700, 1100, 2700, 3600, 90, 110, 0.12},
+        {0.40, 360, 0.4, 560, 950, 2600, 3500, 100, 120, 0.2},
+        {0.48, 340, 0.0, 520, 900, 2600, 3500, 110, 120, 0.3},
     };
     std::vector<float> v = Voice(k, 41);
-    Finish(v, 0.57);
+    Densify(v, 2.0);
+    Finish(v, kPeakTop);
     return v;
 }
 
-// The dismayed "oh no": a rounded "oh" at full voice at once (the game needs it heard the
-// moment things go wrong), a nasal murmur, and a long falling "no" a little softer.
+// The dismayed "oh no": a low, dark "oh" at full voice at once (the game needs it heard the
+// moment things go wrong), a nasal murmur, and a long falling "no".
 std::vector<float> Ono() {
     std::vector<VoiceFrame> k = {
-        {0.00, 330, 0.0, 600, 1000, 2550, 3450, 80, 90, 0.4},
-        {0.025, 335, 1.0, 600, 1000, 2550, 3450, 80, 90, 0.15},
-        {0.20, 300, 0.95, 490, 870, 2500, 3400, 80, 90, 0.1},
-        {0.27, 285, 0.7, 400, 820, 2450, 3350, 90, 100, 0.1},
-        {0.31, 275, 0.4, 260, 1300, 2400, 3300, 120, 300, 0.05, 0.12},  // the n: closed mouth
-        {0.38, 270, 0.4, 260, 1250, 2400, 3300, 120, 300, 0.05, 0.12},
-        {0.45, 265, 0.8, 540, 950, 2500, 3400, 80, 90, 0.1},
-        {0.70, 225, 0.72, 480, 860, 2450, 3350, 80, 90, 0.12},
-        {0.92, 180, 0.36, 420, 800, 2400, 3300, 90, 100, 0.2},
-        {1.02, 165, 0.0, 400, 780, 2400, 3300, 100, 110, 0.3},
+        {0.00, 215, 0.0, 470, 780, 2450, 3300, 70, 80, 0.4},
+        {0.02, 220, 1.0, 470, 780, 2450, 3300, 70, 80, 0.12},
+        {0.20, 200, 0.95, 430, 740, 2400, 3300, 70, 80, 0.08},
+        {0.27, 190, 0.7, 380, 720, 2400, 3250, 80, 90, 0.08},
+        {0.31, 185, 0.45, 260, 1300, 2400, 3300, 120, 300, 0.05, 0.12},  // the n: closed mouth
+        {0.38, 180, 0.45, 260, 1250, 2400, 3300, 120, 300, 0.05, 0.12},
+        {0.45, 178, 0.85, 450, 760, 2400, 3300, 70, 80, 0.08},
+        {0.70, 150, 0.75, 420, 720, 2350, 3250, 70, 80, 0.1},
+        {0.92, 120, 0.4, 380, 680, 2300, 3200, 80, 90, 0.2},
+        {1.02, 110, 0.0, 360, 660, 2300, 3200, 90, 100, 0.3},
     };
     std::vector<float> v = Voice(k, 43);
-    Finish(v, 0.57);
+    Densify(v, 3.0);
+    Finish(v, kPeakTop);
     return v;
 }
 

@@ -192,6 +192,9 @@ std::vector<float> RenderTone(const Params& p, double rate, double freq, double 
     double drive = p.Num("drive", 0.0);
     Noise rng(static_cast<uint32_t>(p.Num("seed", 7)));
     Svf filt, filt2;
+    // FM has no harmonic table to limit: a bright one is cut by a steep low-pass instead.
+    const bool cutFm = kind == "fm" && p.Has("bright");
+    Svf fmCut1, fmCut2;
 
     std::vector<double> phase(voices, 0.0);
     for (int v = 0; v < voices; ++v) phase[v] = 0.37 * v;  // voices start out of phase
@@ -216,6 +219,12 @@ std::vector<float> RenderTone(const Params& p, double rate, double freq, double 
             if (p.Has("partial")) {
                 std::vector<double> pr = p.List("partial", {2.76, 0.3, 0.5});
                 x += pr[1] * std::exp(-t / pr[2]) * std::sin(2 * kPi * phase[0] * pr[0]);
+            }
+            if (cutFm) {
+                const double cut = bright * freq / topFreq;
+                fmCut1.Run(x, cut, 0.7, rate);
+                fmCut2.Run(fmCut1.low, cut, 0.7, rate);
+                x = fmCut2.low;
             }
         } else {
             for (int v = 0; v < voices; ++v) {

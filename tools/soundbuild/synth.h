@@ -48,7 +48,7 @@ private:
 //   tone:    wave=sine|tri|saw|square|pulse|organ  duty=0.5  pwm=rate,depth  voices=1
 //            detune=cents  sub=level (sine an octave down)  noise=level  drive=amount
 //            a=attack h=hold d=decay (seconds)  s=sustain level  len=seconds
-//            vib=rate,semitones,delay  glide=semitones,time  bright=Hz (harmonic limit at
+//            vib=rate,semitones,delay  glide=semitones,time  bright=Hz (harmonic limit, or for fm a steep low-pass, at
 //            the top note)  lp=Hz lpenv=start factor,time  q=resonance  room=mix,rt60
 //   fm:      fm=ratio,index,index decay  partial=ratio,level,decay  (and the envelope keys)
 //   drums:   f1 f2 t (pitch sweep), d (decay), cut (noise filter), tone, noise, click, metal,

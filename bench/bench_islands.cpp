@@ -19,10 +19,10 @@
 #include "game/play.h"
 #include "game/shots.h"
 #include "game/state.h"
+#include "game/world_record.h"
 #include "platform/headless/headless.h"
 #include "shell/scenes.h"
 #include "sim.h"
-#include "world_snapshot.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
     h.graceTicks = 1 << 30;
     CameraLead = 0;
     TimeLeft = ISLAND_TIME;
-    World world;
+    WorldRecord world;
     world.Save();
     for (auto _ : state) {
         world.Restore();

@@ -181,7 +181,7 @@ void BM_PlaySceneOnly(benchmark::State& state) {
         state.PauseTiming();
         game.Restore();
         state.ResumeTiming();
-        PlayScene();
+        PlayFrame();
     }
 }
 BENCHMARK(BM_PlaySceneOnly);

@@ -16,11 +16,10 @@
 #include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/scene_ids.h"
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
-#include "keep/keep.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -32,6 +31,7 @@ uint32_t PlayStatus = 0;
 int32_t TimeLeft = 0;
 int32_t CompleteTimer = 0;
 Sprite ScreenCopy;
+PlayHooks PlayCallouts = {nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -181,23 +181,23 @@ void QuitPromptTick() {
 
 }  // namespace
 
-void PlayScene() {
-    if (SceneFirstFrame) {
-        IslandStarting();
-        StartIsland();
-    } else if (SceneRunning) {
-        ModernPlayKeys();
-        IslandKeys();
-        switch (PlayState) {
-            case PLAY_RUNNING: PlayingTick(); break;
-            case PLAY_PAUSED: PausedTick(); break;
-            default: QuitPromptTick(); break;
-        }
-        if (NextScene != SCENE_PLAY) NextScene = IslandOver(NextScene);
-    } else {
-        FreeBlocks();
-    }
+void PlayEnter() {
+    if (PlayCallouts.islandStarting != nullptr) PlayCallouts.islandStarting();
+    StartIsland();
 }
+
+void PlayFrame() {
+    ModernPlayKeys();
+    if (PlayCallouts.islandKeys != nullptr) PlayCallouts.islandKeys();
+    switch (PlayState) {
+        case PLAY_RUNNING: PlayingTick(); break;
+        case PLAY_PAUSED: PausedTick(); break;
+        default: QuitPromptTick(); break;
+    }
+    if (NextScene != SCENE_PLAY && PlayCallouts.islandOver != nullptr) NextScene = PlayCallouts.islandOver(NextScene);
+}
+
+void PlayLeave() { FreeBlocks(); }
 
 void StartPlayScene() { CreateSprite(&ScreenCopy, SCREEN_WIDTH, SCREEN_HEIGHT, 0); }
 

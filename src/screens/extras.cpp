@@ -6,10 +6,10 @@
 #include "audio/sound.h"
 #include "game/island.h"
 #include "game/modern.h"
+#include "game/scene_ids.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -98,20 +98,15 @@ void ToggleModern() {
 
 }  // namespace
 
-void ExtrasScene() {
-    if (SceneFirstFrame) {
-        ExtrasButtons = 0;
-        ExtrasNote.clear();
-        if (ExtrasRow < 0 || ExtrasRow > kLastRow) ExtrasRow = 0;
-        for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(ExtrasButtons, bit);
-        StartFadeIn();
-        return;
-    }
-    if (!SceneRunning) {
-        KeepSettings();
-        return;
-    }
+void ExtrasEnter() {
+    ExtrasButtons = 0;
+    ExtrasNote.clear();
+    if (ExtrasRow < 0 || ExtrasRow > kLastRow) ExtrasRow = 0;
+    for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(ExtrasButtons, bit);
+    StartFadeIn();
+}
 
+void ExtrasFrame() {
     ButtonHistory::Step(ExtrasButtons, kUp, {DIK_UP});
     ButtonHistory::Step(ExtrasButtons, kDown, {DIK_DOWN});
     ButtonHistory::Step(ExtrasButtons, kLeft, {DIK_LEFT});
@@ -120,16 +115,7 @@ void ExtrasScene() {
     ButtonHistory::Step(ExtrasButtons, kSelect, SelectKeys);
     bool leave = false;
     if (!(ExtrasButtons & (1u << kLeaving))) {
-        if (ButtonHistory::Pressed(ExtrasButtons, kUp) && ExtrasRow > 0) {
-            --ExtrasRow;
-            ExtrasNote.clear();
-            PlaySound(&SfxClimb, 0);
-        }
-        if (ButtonHistory::Pressed(ExtrasButtons, kDown) && ExtrasRow < kLastRow) {
-            ++ExtrasRow;
-            ExtrasNote.clear();
-            PlaySound(&SfxClimb, 0);
-        }
+        if (MoveMenuCursor(ExtrasButtons, kUp, kDown, ExtrasRow, kLastRow)) ExtrasNote.clear();
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kLeft)) ChangeStartIsland(-1);
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kRight)) ChangeStartIsland(+1);
         if (ExtrasRow >= kModernRow &&
@@ -181,4 +167,8 @@ void ExtrasScene() {
     std::string hint;
     Hint(hint);
     DrawGdiText(160, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);
+}
+
+void ExtrasLeave() {
+    KeepSettings();
 }

@@ -1,9 +1,9 @@
 // How-to-play page: the story, the coin and the controls, scrolled in a band.
 #include "audio/sound.h"
+#include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -25,18 +25,16 @@ void ControlLine(int32_t y, const char* label, const char* text) {
 
 }  // namespace
 
-void HowToScene() {
-    if (SceneFirstFrame) {
-        HowToFrames = 0;
-        HowToScroll = 0;
-        StartFadeIn();
-        HowToButtons = 0;
-        ButtonHistory::MarkHeld(HowToButtons, kEscape);
-        ButtonHistory::MarkHeld(HowToButtons, kSelect);
-        return;
-    }
-    if (!SceneRunning) return;
+void HowToEnter() {
+    HowToFrames = 0;
+    HowToScroll = 0;
+    StartFadeIn();
+    HowToButtons = 0;
+    ButtonHistory::MarkHeld(HowToButtons, kEscape);
+    ButtonHistory::MarkHeld(HowToButtons, kSelect);
+}
 
+void HowToFrame() {
     ButtonHistory::Step(HowToButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(HowToButtons, kSelect, SelectKeys);
     bool moved = false;

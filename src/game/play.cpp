@@ -153,7 +153,7 @@ void PausedTick() {
         LeavePause();
     }
     DrawSprite(&ScreenCopy, 0, 0);
-    DrawText(&FontNormal, "PAUSED", 160, 92, 1);
+    DrawText(&FontNormal, "PAUSED", SCREEN_CENTRE_X, 92, 1);
 }
 
 void QuitPromptTick() {
@@ -175,8 +175,8 @@ void QuitPromptTick() {
         PaletteFader.FadesEnabled = true;
     }
     DrawSprite(&ScreenCopy, 0, 0);
-    DrawText(&FontNormal, "QUIT?", 160, 86, 1);
-    DrawText(&FontNormal, "(Y/N)", 160, 102, 1);
+    DrawText(&FontNormal, "QUIT?", SCREEN_CENTRE_X, 86, 1);
+    DrawText(&FontNormal, "(Y/N)", SCREEN_CENTRE_X, 102, 1);
 }
 
 }  // namespace
@@ -271,18 +271,18 @@ bool CheckLevelFlow() {
 
 void DrawHud() {
     char text[48];
-    FillRect(0, 184, SCREEN_WIDTH, 16, 0);
+    FillRect(0, HUD_TOP, SCREEN_WIDTH, HUD_HEIGHT, 0);
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(LivesLeft));
-    DrawText(&FontNormal, text, 17, 185, 0);
-    DrawSprite(&SheetSprites[GameSprite::Hero], 0, 184);
+    DrawText(&FontNormal, text, 17, HUD_TEXT_TOP, 0);
+    DrawSprite(&SheetSprites[GameSprite::Hero], 0, HUD_TOP);
     if (!DrawModernTime()) {
         std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
-        DrawText(&FontNormal, text, SCREEN_WIDTH, 185, 2);
+        DrawText(&FontNormal, text, SCREEN_WIDTH, HUD_TEXT_TOP, 2);
     }
-    DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, 183);
+    DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, HUD_TOP - 1);
     std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
-    DrawText(&FontNormal, text, 120, 185, 0);
-    DrawSprite(&SheetSprites[GameSprite::AmmoIcon], 48, 188);
+    DrawText(&FontNormal, text, 120, HUD_TEXT_TOP, 0);
+    DrawSprite(&SheetSprites[GameSprite::AmmoIcon], 48, HUD_TOP + 4);
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(ShotsLeft));
-    DrawText(&FontNormal, text, 60, 185, 0);
+    DrawText(&FontNormal, text, 60, HUD_TEXT_TOP, 0);
 }

@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
+#include "video/display.h"
 #include "video/sprite.h"
+
+// The HUD: the status bar in the screen's bottom rows, under the playing field.
+constexpr int32_t HUD_TOP = 184;
+constexpr int32_t HUD_HEIGHT = SCREEN_HEIGHT - HUD_TOP;
+constexpr int32_t HUD_TEXT_TOP = HUD_TOP + 1;  // the top row of the HUD's texts
 
 enum : int32_t { PLAY_RUNNING = 0, PLAY_PAUSED = 1, PLAY_QUIT_PROMPT = 2 };
 

@@ -64,12 +64,12 @@ void CreditsFrame() {
         NextScene = SCENE_TITLE;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "CREDITS", 160, 20, 1);
+    DrawText(&FontNormal, "CREDITS", SCREEN_CENTRE_X, 20, 1);
     int slide = 0;
     for (int i = 0; !IsEnd(CreditsTable[i].label); ++i) {
         const int32_t y = 40 + 20 * i;
         if (CreditsTable[i].value == nullptr) {
-            DrawText(&FontNormal, CreditsTable[i].label, 160, y, 1);
+            DrawText(&FontNormal, CreditsTable[i].label, SCREEN_CENTRE_X, y, 1);
             continue;
         }
         const float offset = Slides[slide++].offset;

@@ -71,14 +71,14 @@ void EndingFrame() {
     if ((EndingButtons & (1u << kFinished)) && HeadingY > -20) --HeadingY;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "CONGRATULATIONS!!!", 160, HeadingY, 1);
+    DrawText(&FontNormal, "CONGRATULATIONS!!!", SCREEN_CENTRE_X, HeadingY, 1);
     const RECT below{0, 20, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &below);
     for (int32_t i = 0; !IsLast(EndingLines[i]); ++i) {
         const int32_t y = 150 - EndingScroll + 20 * i;
         if (y < 0) continue;
         if (y > SCREEN_HEIGHT) break;
-        DrawText(&FontNormal, EndingLines[i], 160, y, 1);
+        DrawText(&FontNormal, EndingLines[i], SCREEN_CENTRE_X, y, 1);
     }
     const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);

@@ -142,7 +142,7 @@ void ExtrasFrame() {
     if (LeaveAfterFade(ExtrasButtons, kLeaving, leave)) NextScene = LeaveTo;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "EXTRAS", 160, 2, 1);
+    DrawText(&FontNormal, "EXTRAS", SCREEN_CENTRE_X, 2, 1);
     const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
     DrawText(font, "START AT ISLAND:", 40, 18, 0);
     DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 18, 2);
@@ -166,7 +166,7 @@ void ExtrasFrame() {
     }
     std::string hint;
     Hint(hint);
-    DrawGdiText(160, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);
+    DrawGdiText(SCREEN_CENTRE_X, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);
 }
 
 void ExtrasLeave() {

@@ -93,7 +93,7 @@ void OptionsFrame() {
     if (LeaveAfterFade(OptionButtons, kLeaving, leave)) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "OPTIONS", 160, 20, 1);
+    DrawText(&FontNormal, "OPTIONS", SCREEN_CENTRE_X, 20, 1);
     for (int32_t row = 0; row < OPTION_COUNT; ++row) {
         const Font* font = row == SelectedRow ? &FontHighlight : &FontNormal;
         char value[32];

@@ -103,9 +103,9 @@ void TitleFrame() {
     if (LeaveAfterFade(TitleFlags, kLeaving, leave)) CarryOut();
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "ZEM'S LOOT", 160, 20, 1);
+    DrawText(&FontNormal, "ZEM'S LOOT", SCREEN_CENTRE_X, 20, 1);
     for (int i = 0; i < TITLE_ENTRY_COUNT; ++i) {
-        DrawText(i == TitleSelection ? &FontHighlight : &FontNormal, MenuEntries[i], 160, 60 + 20 * i, 1);
+        DrawText(i == TitleSelection ? &FontHighlight : &FontNormal, MenuEntries[i], SCREEN_CENTRE_X, 60 + 20 * i, 1);
     }
     DrawText(&FontNormal, MakerLine, SCREEN_WIDTH, 185, 2);
     StepTicker();

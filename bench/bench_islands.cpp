@@ -35,7 +35,10 @@ struct View {
     int Total() const { return tiles + enemies + pickups; }
 };
 
-bool InView(int32_t x, int32_t y, int32_t cx, int32_t cy) { return x >= cx && x < cx + SCREEN_WIDTH && y >= cy && y < cy + HUD_TOP; }
+// Inside the playing field (the screen above the HUD) with the camera at (cx, cy).
+bool InView(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    return x >= cx && x < cx + SCREEN_WIDTH && y >= cy && y < cy + HUD_TOP;
+}
 
 // Every camera place 16 pixels apart on every island, counted as the play frame would draw it.
 View BusiestView() {

@@ -20,6 +20,7 @@
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "platform/platform.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -176,7 +177,8 @@ void QuitPromptTick() {
     }
     DrawSprite(&ScreenCopy, 0, 0);
     DrawText(&FontNormal, "QUIT?", SCREEN_CENTRE_X, 86, 1);
-    DrawText(&FontNormal, "(Y/N)", SCREEN_CENTRE_X, 102, 1);
+    // The touch controls answer as a pad does: JUMP is yes, BACK no.
+    DrawText(&FontNormal, plat::TouchControlsShown() ? "JUMP: YES  BACK: NO" : "(Y/N)", SCREEN_CENTRE_X, 102, 1);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 #include "game/play.h"
 #include "game/shots.h"
 #include "game/state.h"
+#include "game/world_record.h"
 #include "platform/headless/headless.h"
 #include "shell/scenes.h"
 #include "sim.h"
-#include "world_snapshot.h"
 
 namespace {
 
@@ -35,7 +35,10 @@ struct View {
     int Total() const { return tiles + enemies + pickups; }
 };
 
-bool InView(int32_t x, int32_t y, int32_t cx, int32_t cy) { return x >= cx && x < cx + 320 && y >= cy && y < cy + 184; }
+// Inside the playing field (the screen above the HUD) with the camera at (cx, cy).
+bool InView(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    return x >= cx && x < cx + SCREEN_WIDTH && y >= cy && y < cy + HUD_TOP;
+}
 
 // Every camera place 16 pixels apart on every island, counted as the play frame would draw it.
 View BusiestView() {
@@ -71,12 +74,12 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
     RunFrame();  // the first playing tick
     // The hero where the camera, without look-ahead, shows the view; never hurt while measured.
     Hero& h = Heroes[0];
-    h.x = static_cast<float>(v.cameraX + 160);
+    h.x = static_cast<float>(v.cameraX + SCREEN_CENTRE_X);
     h.y = static_cast<float>(v.cameraY + 140);
     h.graceTicks = 1 << 30;
     CameraLead = 0;
     TimeLeft = ISLAND_TIME;
-    World world;
+    WorldRecord world;
     world.Save();
     for (auto _ : state) {
         world.Restore();

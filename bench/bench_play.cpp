@@ -24,6 +24,7 @@
 #include "game/play.h"
 #include "game/shots.h"
 #include "game/state.h"
+#include "game/world_record.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 #include "platform/page_convert.h"
@@ -31,7 +32,6 @@
 #include "shell/scenes.h"
 #include "test_islands.h"
 #include "video/display.h"
-#include "world_snapshot.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ public:
 
 private:
     std::string folder_;
-    World saved_{};
+    WorldRecord saved_;
     bool ready_ = false;
 };
 
@@ -181,7 +181,7 @@ void BM_PlaySceneOnly(benchmark::State& state) {
         state.PauseTiming();
         game.Restore();
         state.ResumeTiming();
-        PlayScene();
+        PlayFrame();
     }
 }
 BENCHMARK(BM_PlaySceneOnly);

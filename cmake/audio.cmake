@@ -33,3 +33,5 @@ target_link_libraries(soundmeter PRIVATE zem_headless)
 set_target_properties(soundmeter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(soundmeter sound_data)
 add_test(NAME sound_targets COMMAND soundmeter ${ZEM_DATA_DIR} --check)
+# About two fifths of the whole ctest's time: `ctest -LE slow` leaves it out for a quick run.
+set_tests_properties(sound_targets PROPERTIES LABELS slow)

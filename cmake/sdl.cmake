@@ -26,7 +26,7 @@ if(SDL2_FOUND)
       zem_link_backend(sdl_window_tests PRIVATE sdl PLATFORM_ONLY)
       target_link_libraries(sdl_window_tests PRIVATE
         SDL2::SDL2 X11::X11 GTest::gtest GTest::gtest_main)
-      gtest_discover_tests(sdl_window_tests DISCOVERY_TIMEOUT 60)
+      gtest_discover_tests(sdl_window_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     endif()
   endif()
 endif()

@@ -98,8 +98,8 @@ TEST_F(BannerTest, OnlyTheFirst128LettersAreLaunchedAndMeasured) {
     const std::string text(200, 'I');
     ShowBanner(text.c_str());
     EXPECT_EQ(InUse(), 128);
-    EXPECT_EQ(Banner[0].targetX, 160.0f - 128 * 5 / 2);
-    EXPECT_EQ(Banner[127].targetX, 160.0f - 128 * 5 / 2 + 127 * 5);
+    EXPECT_EQ(Banner[0].targetX, SCREEN_CENTRE_X - 128 * 5 / 2);
+    EXPECT_EQ(Banner[127].targetX, SCREEN_CENTRE_X - 128 * 5 / 2 + 127 * 5);
 }
 
 TEST_F(BannerTest, NewBannerReplacesTheFirstLettersOfAnOlderOne) {

@@ -59,7 +59,7 @@ TEST(Camera, LookAheadSwingsOneStepPerTick) {
     for (int t = 1; t <= 220; ++t) {
         UpdateCamera();
         ASSERT_EQ(CameraLead, t < 200 ? 100 - t : -100) << "tick " << t;
-        ASSERT_EQ(CameraX, CameraLead + 1000 - 160);
+        ASSERT_EQ(CameraX, CameraLead + 1000 - SCREEN_CENTRE_X);
     }
 }
 

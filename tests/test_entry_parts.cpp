@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "key_script.h"
 #include "platform/headless/headless.h"
 #include "reference_images.h"
 #include "reference_shots.h"
@@ -23,12 +24,8 @@ uint64_t PictureHash() { return refimg::ScreenHash(refimg::TakeScreen()); }
 Played Play(bool inParts) {
     plat::headless::Reset();
     refshots::ResetOptions();
-    std::vector<plat::headless::KeyEvent> script;
-    for (const auto& [frame, key] : {std::pair{80u, uint8_t{57}}, {330u, uint8_t{1}}, {340u, uint8_t{1}}}) {
-        script.push_back({frame, key, true});  // intro: Space; title: Escape to EXIT, Escape again
-        script.push_back({frame + 2, key, false});
-    }
-    plat::headless::SetKeyScript(script);
+    // Intro: Space; title: Escape to EXIT, Escape again.
+    KeyScript().Tap(80, DIK_SPACE).Tap(330, DIK_ESCAPE).Tap(340, DIK_ESCAPE).Play();
     plat::headless::SetFrameLimit(2000);
     Played run;
     plat::headless::SetFrameHook([&run](uint32_t) { run.frames.push_back(PictureHash()); });

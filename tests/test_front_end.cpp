@@ -15,6 +15,7 @@
 #include "game/options.h"
 #include "reference_shots.h"
 #include "scene_driver.h"
+#include "screens/scene_table.h"
 #include "screens/screens.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -25,11 +26,8 @@ namespace {
 
 using namespace scenes;
 
-std::vector<std::string> TitleRoles;
-void RecordingTitle() {
-    TitleRoles.push_back(SceneFirstFrame ? "setup" : SceneRunning ? "frame" : "leave");
-    TitleScene();
-}
+std::vector<std::string> TitleRoles;  // the title's calls, by the role the machine gives each
+void RecordTitleRole() { TitleRoles.push_back(SceneFirstFrame ? "setup" : SceneRunning ? "frame" : "leave"); }
 
 // The game started as the entry function starts it, run one pass at a time.
 class FrontEndTest : public ::testing::Test {
@@ -134,8 +132,9 @@ TEST_F(FrontEndTest, KeyTappedBetweenTwoFramesMovesTheMenu) {
 
 TEST_F(FrontEndTest, EscapeGoesToExitThenEndsTheProgramAfterTheLeaveCall) {
     ToTitle();
-    SceneFunction saved = SceneTable[SCENE_TITLE];
-    SceneTable[SCENE_TITLE] = RecordingTitle;
+    const Scene saved = SceneTable[SCENE_TITLE];
+    SceneTable[SCENE_TITLE] = {[] { RecordTitleRole(), TitleEnter(); }, [] { RecordTitleRole(), TitleFrame(); },
+                               RecordTitleRole};
     TitleRoles.clear();
     const int voice = ClimbVoice();
     Tap(DIK_ESCAPE);

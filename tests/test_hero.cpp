@@ -82,8 +82,8 @@ TEST_F(HeroTest, RunningAndFallingApproachTheirTopSpeeds) {
     Hero& h = StandOnFloor(2);
     Key(DIK_RIGHT, true);
     Tick(200);
-    EXPECT_NEAR(h.vx, 2.85f, 0.002f);
-    EXPECT_LT(h.vx, 2.85f);
+    EXPECT_NEAR(h.vx, HERO_TOP_SPEED, 0.002f);
+    EXPECT_LT(h.vx, HERO_TOP_SPEED);
     EXPECT_EQ(h.frame, static_cast<uint8_t>(Trunc(h.walkPhase * 0.25f) % 3));
 
     Key(DIK_RIGHT, false);
@@ -311,7 +311,7 @@ TEST_F(HeroTest, SteppingOffALadderSidewaysOrDownwardsFallsFromRest) {
         const float y = h.y;
         Tick();
         EXPECT_EQ(h.x, x);
-        EXPECT_EQ(h.y, y + 0.35f);
+        EXPECT_EQ(h.y, y + HERO_GRAVITY);
     }
 }
 

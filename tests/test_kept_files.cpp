@@ -10,6 +10,7 @@
 #include "game/island.h"
 #include "keep/run_record.h"
 #include "keep_fixture.h"
+#include "key_script.h"
 #include "platform/headless/headless.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -224,17 +225,13 @@ TEST_F(KeptFiles, WithoutXdgFoldersTheHomeFolderIsUsed) {
 TEST_F(KeptFiles, AWindowClosedOnTheOptionsScreenKeepsItsChange) {
     ASSERT_EQ(chdir(ZEM_DATA_DIR), 0);
     plat::headless::Reset();
-    std::vector<plat::headless::KeyEvent> script;
-    auto tap = [&](uint32_t frame, uint8_t key) {
-        script.push_back({frame, key, true});
-        script.push_back({frame + 2, key, false});
-    };
-    tap(80, 57);    // intro: Space
-    tap(330, 208);  // title: Down, Down, Return: OPTIONS
-    tap(334, 208);
-    tap(340, 28);
-    tap(560, 203);  // SFX VOL 100 -> 95
-    plat::headless::SetKeyScript(script);
+    KeyScript()
+        .Tap(80, DIK_SPACE)  // intro
+        .Tap(330, DIK_DOWN)  // title: Down, Down, Return: OPTIONS
+        .Tap(334, DIK_DOWN)
+        .Tap(340, DIK_RETURN)
+        .Tap(560, DIK_LEFT)  // SFX VOL 100 -> 95
+        .Play();
     plat::headless::SetFrameLimit(600);  // closes the window on the options screen
     EXPECT_EQ(ZemMain(), 0);
     EXPECT_EQ(CurrentScene, SCENE_OPTIONS);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mod_builder.h"
+#include "param_names.h"
 #include "platform/dataerror.h"
 
 namespace {
@@ -173,7 +174,10 @@ TEST_P(ModBadFileTest, KeepsThePreviousTuneWhichStartsAgain) {
 INSTANTIATE_TEST_SUITE_P(Files, ModBadFileTest,
                          ::testing::Values(BadFileCase{"fifteen.mod", 15, "is not a module (too short)"},
                                            BadFileCase{"empty.mod", 0, "is not a module (too short)"},
-                                           BadFileCase{"missing.mod", -1, "cannot be opened"}));
+                                           BadFileCase{"missing.mod", -1, "cannot be opened"}),
+                         [](const ::testing::TestParamInfo<BadFileCase>& p) {
+                             return paramnames::FromText(p.param.name);
+                         });
 
 TEST_F(ModLoaderTest, SixteenBytesIsLoadedAndPlaysSilently) {
     const std::vector<uint8_t> tiny(16, 0);

@@ -142,7 +142,10 @@ TEST_P(ModLoopTest, LoopGoesOnFromItsStartInTheSameSliceAtTheExactPhase) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, ModLoopTest,
                          ::testing::Values(LoopCase{2, true}, LoopCase{3, true}, LoopCase{40, true},
-                                           LoopCase{1, false}, LoopCase{0, false}));
+                                           LoopCase{1, false}, LoopCase{0, false}),
+                         [](const ::testing::TestParamInfo<LoopCase>& p) {
+                             return "LoopOf" + std::to_string(p.param.loopWords) + "Words";
+                         });
 
 TEST_F(ModMixerTest, LoopShorterThanAFrameStepWrapsSeveralTimesPerFrame) {
     // Period 113: 452 bytes a slice, almost 3 a frame, round a sample that is all loop (4
@@ -187,7 +190,13 @@ INSTANTIATE_TEST_SUITE_P(Stereo, ModPlacementTest,
                          ::testing::Values(PlacementCase{{0}, 1, 0}, PlacementCase{{1}, 0, 1},
                                            PlacementCase{{2}, 0, 1}, PlacementCase{{3}, 1, 0},
                                            PlacementCase{{0, 3}, 2, 0}, PlacementCase{{1, 2}, 0, 2},
-                                           PlacementCase{{0, 1, 2, 3}, 2, 2}));
+                                           PlacementCase{{0, 1, 2, 3}, 2, 2}),
+                         [](const ::testing::TestParamInfo<PlacementCase>& p) {
+                             std::string name = "Channels";
+                             for (size_t i = 0; i < p.param.channels.size(); ++i)
+                                 name += (i != 0 ? "And" : "") + std::to_string(p.param.channels[i]);
+                             return name;
+                         });
 
 TEST_F(ModMixerTest, VolumeScalesRoundingTowardZero) {
     // Period 323 steps 158 bytes per slice: frame k reads byte k.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mod_builder.h"
+#include "param_names.h"
 #include "platform/platform.h"
 
 namespace {
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealModule{TECNO "over-theme.mod", 95, true},
                       RealModule{TECNO "tecno-winn.mod", 200, true},
                       RealModule{TECNO "tecnoballz.mod", 180, true},
-                      RealModule{TECNO "termigator_reg-zbb.mod", 90, true}));
+                      RealModule{TECNO "termigator_reg-zbb.mod", 90, true}),
+    [](const ::testing::TestParamInfo<RealModule>& p) { return paramnames::FromFile(p.param.path); });
 
 }  // namespace

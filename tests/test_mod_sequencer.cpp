@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mod_builder.h"
+#include "param_names.h"
 
 namespace {
 
@@ -160,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FinetuneCase{110, 15, 108},   // tuned past the end: the last entry
                       FinetuneCase{50, 1, 108},     // below every entry: the last entry
                       FinetuneCase{108, 255, 108},
-                      FinetuneCase{0, 5, 0}));      // no note yet: stays silent
+                      FinetuneCase{0, 5, 0}),       // no note yet: stays silent
+    [](const ::testing::TestParamInfo<FinetuneCase>& p) {
+        return "Period" + std::to_string(p.param.period) + "Finetune" + std::to_string(p.param.finetune);
+    });
 
 TEST_F(ModSequencerTest, VolumeSlideA10RisesOnePerSliceUpTo64UntilReplaced) {
     ModBuilder b;
@@ -217,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Effects, ModSpeedTest,
                                            SpeedCase{0x00, 6, 125, 7372},
                                            SpeedCase{0x1F, 31, 125, 34283},
                                            SpeedCase{0x20, 6, 32, 25920},
-                                           SpeedCase{0xFF, 6, 255, 3252}));
+                                           SpeedCase{0xFF, 6, 255, 3252}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& p) {
+                             return "F" + paramnames::Hex(static_cast<unsigned>(p.param.param));
+                         });
 
 TEST_F(ModSequencerTest, D12OnChannelOneAbandonsTheRowAndGoesToRow12OfTheNextPosition) {
     ModBuilder b;
@@ -285,7 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{0xD, 0x63, 1, 63},
                       JumpCase{0xD, 0x64, 1, 0},    // row 64: the top of the next pattern
                       JumpCase{0xD, 0xFF, 1, 0},    // row 165
-                      JumpCase{0x0, 0x00, 0, 6}));  // an ordinary row
+                      JumpCase{0x0, 0x00, 0, 6}),   // an ordinary row
+    [](const ::testing::TestParamInfo<JumpCase>& p) {
+        if (p.param.effect == 0) return std::string("NoJump");
+        return paramnames::Hex(static_cast<unsigned>(p.param.effect), 1) +
+               paramnames::Hex(static_cast<unsigned>(p.param.param));
+    });
 
 TEST_F(ModSequencerTest, EndOfTheLastPositionRestartsTheSongKeepingTheSpeed) {
     ModBuilder b;
@@ -335,7 +347,10 @@ TEST_P(ModSongLengthTest, PlaysThatManyPositionsThenRestarts) {
 INSTANTIATE_TEST_SUITE_P(Bounds, ModSongLengthTest,
                          ::testing::Values(SongLengthCase{1, 1}, SongLengthCase{5, 5},
                                            SongLengthCase{128, 128}, SongLengthCase{0, 128},
-                                           SongLengthCase{129, 128}, SongLengthCase{255, 128}));
+                                           SongLengthCase{129, 128}, SongLengthCase{255, 128}),
+                         [](const ::testing::TestParamInfo<SongLengthCase>& p) {
+                             return "SongLength" + std::to_string(p.param.songLength);
+                         });
 
 TEST_F(ModSequencerTest, SampleNumbersAboveTheModulesRecordsAreIgnored) {
     ModBuilder b;

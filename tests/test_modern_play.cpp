@@ -55,7 +55,7 @@ protected:
         Hero& h = StandOnFloor(2);
         Key(DIK_RIGHT, true);
         int ticks = 0;
-        while (h.vx < 0.9f * 2.85f && ticks < 500) {
+        while (h.vx < 0.9f * HERO_TOP_SPEED && ticks < 500) {
             Tick();
             ++ticks;
         }
@@ -97,8 +97,8 @@ TEST_F(ModernTest, QuickStopSlidesUnderOneCellAndQuickStartReachesSpeedSooner) {
         Tick();
         fastest = std::max(fastest, h.vx);
     }
-    EXPECT_LT(fastest, 2.85f);
-    EXPECT_NEAR(fastest, 2.85f, 0.002f);
+    EXPECT_LT(fastest, HERO_TOP_SPEED);
+    EXPECT_NEAR(fastest, HERO_TOP_SPEED, 0.002f);
 }
 
 TEST_F(ModernTest, AJumpLetGoEarlyIsLowerAndAHeldOneIsTheClassicJump) {
@@ -297,8 +297,8 @@ TEST_F(ModernTest, CameraShowsTheLastCellRowAboveTheHud) {
             Tick();
             UpdateCamera();
         }
-        // Classic: the last row lies under the HUD (screen rows 184 to 199).
-        EXPECT_EQ(CameraY, modern ? WORLD_SIZE - 184 : WORLD_SIZE - 1 - 200);
+        // Classic: the last row lies under the HUD.
+        EXPECT_EQ(CameraY, modern ? WORLD_SIZE - HUD_TOP : WORLD_SIZE - 1 - SCREEN_HEIGHT);
     }
 }
 
@@ -362,7 +362,8 @@ TEST_F(ModernTest, MessagesTimeInSecondsFlashingWhenLowTimeUpAndTheTally) {
     const auto timeCorner = [&hud] {
         const std::vector<uint8_t> page = hud();
         std::vector<uint8_t> out;
-        for (int y = 184; y < 200; ++y) out.insert(out.end(), page.begin() + y * 320 + 200, page.begin() + y * 320 + 320);
+        for (int y = HUD_TOP; y < SCREEN_HEIGHT; ++y)
+            out.insert(out.end(), page.begin() + y * SCREEN_WIDTH + 200, page.begin() + (y + 1) * SCREEN_WIDTH);
         return out;
     };
     const std::vector<uint8_t> blank(16 * 120, 0);

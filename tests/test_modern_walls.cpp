@@ -162,7 +162,7 @@ TEST_F(ModernWallsInPlay, TheCoinShowsOverTheWallAndNothingElseChanges) {
     const refimg::Screen walls = Shot(kCol, true);
     const refimg::Screen noCoin = Shot(kCol + 6, false);  // the coin's cell as plain sky
     const int x0 = 16 * kCol - CameraX, y0 = 16 * kRow - CameraY;
-    ASSERT_TRUE(x0 >= 16 && y0 >= 0 && x0 + 16 <= 320 && y0 + 16 <= 184) << x0 << "," << y0;
+    ASSERT_TRUE(x0 >= 16 && y0 >= 0 && x0 + 16 <= SCREEN_WIDTH && y0 + 16 <= HUD_TOP) << x0 << "," << y0;
     int coinPixels = 0, wallPixels = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {

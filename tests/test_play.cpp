@@ -260,7 +260,7 @@ TEST_F(PlayTest, HudShowsTheCounters) {
     const uint8_t* page = plat::headless::FrontPixels();
     EXPECT_EQ(page[199 * 320 + 319], 0);
     int ink = 0;
-    for (int y = 184; y < 200; ++y)
+    for (int y = HUD_TOP; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < 320; ++x) ink += page[y * 320 + x] != 0;
     EXPECT_GT(ink, 200);
     EXPECT_LT(ink, 320 * 16 / 2);

@@ -21,6 +21,7 @@
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "key_script.h"
 #include "play_fixture.h"
 #include "reference_images.h"
 #include "shell/app.h"
@@ -101,29 +102,22 @@ TEST(RecordedRun, GameScreensMatchTheirReferences) {
     // Frames are presented frames; the island's first playing tick is frame kIsland + 1 and
     // tick t of the island is presented as frame kIsland + t.
     constexpr uint32_t kIsland = 433;
-    std::vector<plat::headless::KeyEvent> script;
-    auto hold = [&](uint32_t from, uint32_t to, uint8_t key) {
-        script.push_back({from, key, true});
-        script.push_back({to, key, false});
-    };
-    auto tap = [&](uint32_t frame, uint8_t key) { hold(frame, frame + 2, key); };
-    tap(80, DIK_SPACE);    // intro
-    tap(330, DIK_RETURN);  // title: START GAME
     const uint32_t t = kIsland;
-    hold(t + 110, t + 200, DIK_RIGHT);  // run over the coin
-    tap(t + 150, DIK_LCONTROL);         // jump the step
-    tap(t + 196, DIK_LMENU);            // fire at the snail
-    hold(t + 195, t + 290, DIK_UP);     // grab the ladder on the way and climb to its top
-    hold(t + 290, t + 310, DIK_RIGHT);  // step onto the ledge
-    tap(t + 320, DIK_P);
-    tap(t + 345, DIK_P);
-    tap(t + 370, DIK_ESCAPE);
-    tap(t + 395, DIK_N);
-    tap(t + 420, DIK_ESCAPE);
-    tap(t + 435, DIK_Y);
-    std::stable_sort(script.begin(), script.end(),
-              [](const plat::headless::KeyEvent& a, const plat::headless::KeyEvent& b) { return a.frame < b.frame; });
-    plat::headless::SetKeyScript(script);
+    KeyScript()
+        .Tap(80, DIK_SPACE)                 // intro
+        .Tap(330, DIK_RETURN)               // title: START GAME
+        .Hold(t + 110, t + 200, DIK_RIGHT)  // run over the coin
+        .Tap(t + 150, DIK_LCONTROL)         // jump the step
+        .Tap(t + 196, DIK_LMENU)            // fire at the snail
+        .Hold(t + 195, t + 290, DIK_UP)     // grab the ladder on the way and climb to its top
+        .Hold(t + 290, t + 310, DIK_RIGHT)  // step onto the ledge
+        .Tap(t + 320, DIK_P)
+        .Tap(t + 345, DIK_P)
+        .Tap(t + 370, DIK_ESCAPE)
+        .Tap(t + 395, DIK_N)
+        .Tap(t + 420, DIK_ESCAPE)
+        .Tap(t + 435, DIK_Y)
+        .Play();
 
     const std::map<uint32_t, std::string> checkpoints = {
         {325, "title"},        {t + 105, "island"}, {t + 170, "jump"},   {t + 199, "shot"},

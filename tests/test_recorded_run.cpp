@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "keep/keep.h"
+#include "key_script.h"
 #include "platform/headless/headless.h"
 #include "reference_images.h"
 #include "reference_shots.h"
@@ -37,32 +38,27 @@ TEST(RecordedRun, FrontEndScreensMatchTheirReferences) {
     plat::headless::Reset();
     ResetOptions();
 
-    std::vector<plat::headless::KeyEvent> script;
-    auto tap = [&](uint32_t frame, uint8_t key) {
-        script.push_back({frame, key, true});
-        script.push_back({frame + 2, key, false});
-    };
-    tap(80, 57);  // intro: Space
-    tap(330, 208);  // title: Down, Down, Return: OPTIONS
-    tap(334, 208);
-    tap(340, 28);
-    tap(560, 203);  // SFX VOL 100 -> 90
-    tap(566, 203);
-    tap(572, 208);  // down to BRIGHTNESS
-    tap(576, 208);
-    tap(580, 203);  // 100 -> 90
-    tap(630, 1);    // back to the title
-    tap(850, 208);  // HOW TO PLAY
-    tap(856, 28);
-    script.push_back({1000, 208, true});  // scroll the page 100 pixels
-    script.push_back({1100, 208, false});
-    tap(1130, 1);
-    for (uint32_t f : {1300u, 1304u, 1308u}) tap(f, 208);  // CREDITS
-    tap(1314, 28);
-    tap(1660, 1);
-    tap(1900, 1);  // EXIT highlighted
-    tap(1910, 1);  // and chosen
-    plat::headless::SetKeyScript(script);
+    KeyScript script;
+    script.Tap(80, DIK_SPACE)  // intro
+        .Tap(330, DIK_DOWN)    // title: Down, Down, Return: OPTIONS
+        .Tap(334, DIK_DOWN)
+        .Tap(340, DIK_RETURN)
+        .Tap(560, DIK_LEFT)  // SFX VOL 100 -> 90
+        .Tap(566, DIK_LEFT)
+        .Tap(572, DIK_DOWN)  // down to BRIGHTNESS
+        .Tap(576, DIK_DOWN)
+        .Tap(580, DIK_LEFT)     // 100 -> 90
+        .Tap(630, DIK_ESCAPE)   // back to the title
+        .Tap(850, DIK_DOWN)     // HOW TO PLAY
+        .Tap(856, DIK_RETURN)
+        .Hold(1000, 1100, DIK_DOWN)  // scroll the page 100 pixels
+        .Tap(1130, DIK_ESCAPE);
+    for (uint32_t f : {1300u, 1304u, 1308u}) script.Tap(f, DIK_DOWN);  // CREDITS
+    script.Tap(1314, DIK_RETURN)
+        .Tap(1660, DIK_ESCAPE)
+        .Tap(1900, DIK_ESCAPE)  // EXIT highlighted
+        .Tap(1910, DIK_ESCAPE)  // and chosen
+        .Play();
 
     const std::map<uint32_t, std::string> checkpoints = {
         {60, "intro"}, {320, "title"}, {620, "options"}, {1120, "howto"}, {1650, "credits"}, {1905, "title-exit"}};
@@ -92,23 +88,19 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
     for (int i = 0; i < 5; ++i) BestTicks[i] = best[i];
     ExtrasRow = 0;
 
-    std::vector<plat::headless::KeyEvent> script;
-    auto tap = [&](uint32_t frame, uint8_t key) {
-        script.push_back({frame, key, true});
-        script.push_back({frame + 2, key, false});
-    };
-    tap(80, 57);  // intro: Space
-    tap(330, 208);  // title: Down, Down, Return: OPTIONS
-    tap(334, 208);
-    tap(340, 28);
-    for (uint32_t f = 560; f <= 576; f += 4) tap(f, 208);  // down to EXTRAS
-    tap(610, 28);
-    tap(830, 205);  // START AT ISLAND 1 -> 2
-    tap(836, 208);  // ISLAND 1
-    tap(1600, 1);   // options: back to the title
-    tap(1800, 1);   // EXIT highlighted
-    tap(1810, 1);   // and chosen
-    plat::headless::SetKeyScript(script);
+    KeyScript script;
+    script.Tap(80, DIK_SPACE)  // intro
+        .Tap(330, DIK_DOWN)    // title: Down, Down, Return: OPTIONS
+        .Tap(334, DIK_DOWN)
+        .Tap(340, DIK_RETURN);
+    for (uint32_t f = 560; f <= 576; f += 4) script.Tap(f, DIK_DOWN);  // down to EXTRAS
+    script.Tap(610, DIK_RETURN)
+        .Tap(830, DIK_RIGHT)    // START AT ISLAND 1 -> 2
+        .Tap(836, DIK_DOWN)     // ISLAND 1
+        .Tap(1600, DIK_ESCAPE)  // options: back to the title
+        .Tap(1800, DIK_ESCAPE)  // EXIT highlighted
+        .Tap(1810, DIK_ESCAPE)  // and chosen
+        .Play();
 
     // The pad: Back leaves the Extras screen, the d-pad and south come back to it, Back again.
     std::map<uint32_t, uint16_t> pad = {{900, plat::PadBit(plat::PAD_BACK)}, {1150, plat::PadBit(plat::PAD_SOUTH)},

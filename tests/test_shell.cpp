@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "screens/scene_table.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
 #include "video/display.h"
@@ -17,21 +18,29 @@ namespace {
 
 std::vector<std::string> Log;
 
+// The role the machine's flags give this call.
 std::string Role() {
     if (SceneFirstFrame) return "setup";
     if (SceneRunning) return "frame";
     return "leave";
 }
 
+// Logs a call of the scene's function for `role`, which the flags must agree with.
+void Called(const char* scene, const char* role) {
+    EXPECT_EQ(Role(), role) << scene;
+    Log.push_back(std::string(scene) + ":" + role);
+}
+
 int32_t RequestOnFrame = -1;  // scene to request on the next frame call
-void SceneA() {
-    Log.push_back("A:" + Role());
-    if (SceneRunning && RequestOnFrame != -1) {
+void AFrame() {
+    Called("A", "frame");
+    if (RequestOnFrame != -1) {
         NextScene = RequestOnFrame;
         RequestOnFrame = -1;
     }
 }
-void SceneB() { Log.push_back("B:" + Role()); }
+const Scene kSceneA = {[] { Called("A", "setup"); }, AFrame, [] { Called("A", "leave"); }};
+const Scene kSceneB = {[] { Called("B", "setup"); }, [] { Called("B", "frame"); }, [] { Called("B", "leave"); }};
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -44,11 +53,11 @@ protected:
         StartMusic();
         saved2 = SceneTable[2];
         saved3 = SceneTable[3];
-        SceneTable[2] = SceneA;
-        SceneTable[3] = SceneB;
+        SceneTable[2] = kSceneA;
+        SceneTable[3] = kSceneB;
         Log.clear();
         RequestOnFrame = -1;
-        CurrentScene = SCENE_NONE;
+        CurrentScene = SCENE_QUIT;  // before the first scene
         SceneSwitchPending = true;
         SceneFirstFrame = SceneRunning = false;
         KeepRunning = true;
@@ -64,7 +73,7 @@ protected:
         ShutdownSound();
         ShutdownInput();
     }
-    SceneFunction saved2 = nullptr, saved3 = nullptr;
+    Scene saved2{}, saved3{};
 };
 
 TEST_F(ShellTest, SwitchGivesLeaveThenSetUpWithoutServiceOrPresent) {

@@ -13,6 +13,7 @@
 #include "audio/sound.h"
 #include "audio/wave_loader.h"
 #include "mod_builder.h"
+#include "param_names.h"
 #include "platform/dataerror.h"
 #include "platform/headless/headless.h"
 #include "platform/datasource.h"
@@ -287,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Claims 4 GiB and holds three bytes: three frames, nothing reserved for the rest.
         BadWaveCase{"claims4g.wav", {{"data", {1, 2, 3}, 0xFFFFFFFF}}, true, nullptr, 3},
         BadWaveCase{"long.wav", {{"data", std::vector<uint8_t>((1u << 20) + 1, 128)}}, true,
-                    "holds more than 95 seconds of sound", 0}));
+                    "holds more than 95 seconds of sound", 0}),
+    [](const ::testing::TestParamInfo<BadWaveCase>& p) { return paramnames::FromText(p.param.name); });
 
 TEST_F(SoundTest, OnlyARiffWaveIsAWave) {
     // The RIFF tag with another form inside (an AVI's) is no WAV either.

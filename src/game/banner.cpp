@@ -31,7 +31,7 @@ void ShowBanner(const char* text) {
     int32_t width = 0;
     for (int32_t k = 0; k < MAX_BANNER_LETTERS && text[k] != '\0'; ++k)
         width += GlyphWidth(&FontNormal, static_cast<uint8_t>(text[k]));
-    int32_t pen = 160 - width / 2;
+    int32_t pen = SCREEN_CENTRE_X - width / 2;
     for (int32_t k = 0; k < MAX_BANNER_LETTERS && text[k] != '\0'; ++k) {
         BannerLetter& l = Banner[k];
         l.timer = kLaunchTimer;

@@ -16,7 +16,7 @@ int32_t BackdropY = 0;
 namespace {
 
 constexpr int32_t kLeadLimit = 100;
-constexpr float kHeroScreenX = 160.0f;  // the hero's screen column with no look-ahead
+constexpr float kHeroScreenX = SCREEN_CENTRE_X;  // the hero's screen column with no look-ahead
 constexpr float kHeroScreenY = 140.0f;  // the screen row of the hero's feet
 constexpr int32_t kLastCameraX = WORLD_SIZE - 1 - SCREEN_WIDTH;  // world column 2047 is never shown
 constexpr int32_t kLastCameraY = WORLD_SIZE - 1 - SCREEN_HEIGHT;

@@ -56,16 +56,16 @@ bool OnLadder(const Hero& h) {
 }
 
 void WalkingStep(Hero& h) {
-    h.vy += 0.35f;
+    h.vy += HERO_GRAVITY;
 
     const uint32_t facing = h.facingRight;
     if (ControlHeld(h, HERO_LEFT)) {
         h.facingRight = 0;
-        h.vx -= 0.15f;
+        h.vx -= HERO_RUN_PUSH;
     }
     if (ControlHeld(h, HERO_RIGHT)) {
         h.facingRight = 1;
-        h.vx += 0.15f;
+        h.vx += HERO_RUN_PUSH;
     }
     if (h.groundTicks == 0) h.facingRight = facing;  // no turning in the air
     ModernFeelControls(h);
@@ -73,10 +73,10 @@ void WalkingStep(Hero& h) {
     if (h.jumpTicks != 0) {
         if (h.jumpTicks != kJumpReady) {
             --h.jumpTicks;
-            h.vy -= 1.5f;
+            h.vy -= HERO_JUMP_IMPULSE;
         } else if (h.groundTicks != 0 && ControlPressed(h, HERO_JUMP)) {
             h.jumpTicks = kJumpImpulses;
-            h.vy -= 1.5f;
+            h.vy -= HERO_JUMP_IMPULSE;
             PlaySound(&SfxJump, 0);
         }
     }
@@ -137,8 +137,8 @@ void WalkingStep(Hero& h) {
         h.y += 1.0f;
     }
 
-    h.vx *= 0.95f;
-    h.vy *= 0.95f;
+    h.vx *= HERO_FRICTION;
+    h.vy *= HERO_FRICTION;
 
     if (OnLadder(h) && ControlHeld(h, HERO_UP)) h.controls |= HERO_CLIMBING;
 }
@@ -159,21 +159,21 @@ void ClimbingStep(Hero& h) {
     const float oldY = h.y;
     Move d = Move::None;
     if (ControlHeld(h, HERO_LEFT)) {
-        h.x -= 1.0f;
+        h.x -= HERO_CLIMB_STEP;
         h.facingRight = 0;
         d = Move::Left;
     }
     if (ControlHeld(h, HERO_RIGHT)) {
-        h.x += 1.0f;
+        h.x += HERO_CLIMB_STEP;
         h.facingRight = 1;
         d = Move::Right;
     }
     if (ControlHeld(h, HERO_UP)) {
-        h.y -= 1.0f;
+        h.y -= HERO_CLIMB_STEP;
         d = Move::Up;
     }
     if (ControlHeld(h, HERO_DOWN)) {
-        h.y += 1.0f;
+        h.y += HERO_CLIMB_STEP;
         d = Move::Down;
     }
 
@@ -211,11 +211,11 @@ void ClimbingStep(Hero& h) {
     if (h.jumpTicks != 0) {
         if (h.jumpTicks != kJumpReady) {
             --h.jumpTicks;
-            h.vy -= 1.5f;
+            h.vy -= HERO_JUMP_IMPULSE;
             h.controls &= ~uint32_t{HERO_CLIMBING};
         } else if (ControlPressed(h, HERO_JUMP)) {
             h.jumpTicks = kJumpImpulses;
-            h.vy -= 1.5f;
+            h.vy -= HERO_JUMP_IMPULSE;
             PlaySound(&SfxJump, 0);
         }
     }

@@ -4,6 +4,19 @@
 #include <cstdint>
 
 constexpr int32_t MAX_HEROES = 4;
+// The hero's walking physics, per tick: gravity, and the push of a direction held, are added to
+// the speed; the hero moves by it; then it keeps HERO_FRICTION of its speed on both axes.
+constexpr float HERO_GRAVITY = 0.35f;
+constexpr float HERO_RUN_PUSH = 0.15f;
+constexpr float HERO_JUMP_IMPULSE = 1.5f;  // taken off the fall speed at each of a jump's impulses
+constexpr float HERO_FRICTION = 0.95f;
+// The top running speed, where the push and the friction balance: push x friction / (1 - friction).
+constexpr float HERO_TOP_SPEED = 2.85f;
+static_assert(HERO_TOP_SPEED - HERO_RUN_PUSH * HERO_FRICTION / (1.0f - HERO_FRICTION) < 1e-5f &&
+                  HERO_RUN_PUSH * HERO_FRICTION / (1.0f - HERO_FRICTION) - HERO_TOP_SPEED < 1e-5f,
+              "the top speed follows from the push and the friction");
+constexpr float HERO_CLIMB_STEP = 1.0f;  // pixels a tick on a ladder, each way
+
 // Ticks in which no enemy can hurt the hero, after its spawn and after every hurt.
 constexpr int32_t HERO_PROTECTION_TICKS = 300;
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kFeetRow = 140;      // where the feet settle, as in the classic view
 constexpr int32_t kLookDownRow = 80;   // where they settle while climbing down or falling
 constexpr int32_t kHighestRow = 60;    // the feet never go above this screen row ...
-constexpr int32_t kLowestRow = 168;    // ... nor below this one (the HUD starts at 184)
+constexpr int32_t kLowestRow = 168;    // ... nor below this one (the HUD starts at HUD_TOP)
 constexpr int32_t kEase = 8;           // a settling camera closes 1/8 of the distance a tick
 constexpr float kFallingSpeed = 2.0f;  // falling faster than this looks down
 constexpr uint8_t kStandingGrace = 4;  // the hero's ground count on every tick its feet are down

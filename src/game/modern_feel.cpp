@@ -6,8 +6,8 @@
 
 namespace {
 
-// The classic top speed (0.15 a tick against 5% friction) stays the top speed, so every jump
-// the islands ask for is the same length; only getting there and stopping are quicker.
+// The classic top speed (HERO_TOP_SPEED, the push against the friction) stays the top speed, so
+// every jump the islands ask for is the same length; only getting there and stopping are quicker.
 constexpr float kStartBoost = 0.2f;     // added to the classic push while on the ground
 constexpr float kBoostBelow = 2.6f;     // ... while the speed towards the key is below this (and
                                         // one more tick of boost stays under the top speed)

@@ -32,25 +32,25 @@ bool DrawModernTime() {
     char text[48];
     const int seconds = static_cast<int>(SecondsLeft());
     std::snprintf(text, sizeof text, "TIME LEFT:%d:%02d ", seconds / 60, seconds % 60);
-    DrawText(low ? &FontHighlight : &FontNormal, text, SCREEN_WIDTH, 185, 2);
+    DrawText(low ? &FontHighlight : &FontNormal, text, SCREEN_WIDTH, HUD_TEXT_TOP, 2);
     return true;
 }
 
 void DrawModernMessages() {
     if (!ModernOn(MODERN_MESSAGES)) return;
     if (PlayStatus & STATUS_TIME_UP) {
-        DrawText(&FontHighlight, "TIME UP", 160, 92, 1);
+        DrawText(&FontHighlight, "TIME UP", SCREEN_CENTRE_X, 92, 1);
         return;
     }
     if (CompleteTimer == 0 && !(PlayStatus & STATUS_COMPLETE)) return;
     // The tally under the ISLAND COMPLETE banner, until the island fades out.
     char text[48];
     std::snprintf(text, sizeof text, "COINS %d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
-    DrawText(&FontNormal, text, 160, 116, 1);
+    DrawText(&FontNormal, text, SCREEN_CENTRE_X, 116, 1);
     const int used = static_cast<int>((ISLAND_TIME - TimeLeft + kTicksPerSecond - 1) / kTicksPerSecond);
     const int left = static_cast<int>(SecondsLeft());
     std::snprintf(text, sizeof text, "TIME %d:%02d, %d:%02d LEFT", used / 60, used % 60, left / 60, left % 60);
-    DrawText(&FontNormal, text, 160, 130, 1);
+    DrawText(&FontNormal, text, SCREEN_CENTRE_X, 130, 1);
     std::snprintf(text, sizeof text, "LIVES %d", static_cast<int>(LivesLeft));
-    DrawText(&FontNormal, text, 160, 144, 1);
+    DrawText(&FontNormal, text, SCREEN_CENTRE_X, 144, 1);
 }

@@ -3,7 +3,6 @@
 
 #include "audio/sound.h"
 #include "game/state.h"
-#include "shell/scenes.h"
 #include "video/palette.h"
 
 constexpr OptionRow OptionDefaults[OPTION_COUNT] = {
@@ -16,6 +15,8 @@ constexpr OptionRow OptionDefaults[OPTION_COUNT] = {
 
 OptionRow OptionTable[OPTION_COUNT] = {OptionDefaults[0], OptionDefaults[1], OptionDefaults[2], OptionDefaults[3],
                                        OptionDefaults[4]};
+
+int32_t FrameRateSetting = FRAME_RATE_NATURAL;
 
 static void ApplyRow(int32_t row) {
     const int32_t value = OptionTable[row].value;

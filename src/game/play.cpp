@@ -16,12 +16,11 @@
 #include "game/modern.h"
 #include "game/particles.h"
 #include "game/pickups.h"
+#include "game/scene_ids.h"
 #include "game/shots.h"
 #include "game/state.h"
 #include "input/keyboard.h"
-#include "keep/keep.h"
 #include "platform/platform.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -33,6 +32,7 @@ uint32_t PlayStatus = 0;
 int32_t TimeLeft = 0;
 int32_t CompleteTimer = 0;
 Sprite ScreenCopy;
+PlayHooks PlayCallouts = {nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -154,7 +154,7 @@ void PausedTick() {
         LeavePause();
     }
     DrawSprite(&ScreenCopy, 0, 0);
-    DrawText(&FontNormal, "PAUSED", 160, 92, 1);
+    DrawText(&FontNormal, "PAUSED", SCREEN_CENTRE_X, 92, 1);
 }
 
 void QuitPromptTick() {
@@ -176,30 +176,30 @@ void QuitPromptTick() {
         PaletteFader.FadesEnabled = true;
     }
     DrawSprite(&ScreenCopy, 0, 0);
-    DrawText(&FontNormal, "QUIT?", 160, 86, 1);
+    DrawText(&FontNormal, "QUIT?", SCREEN_CENTRE_X, 86, 1);
     // The touch controls answer as a pad does: JUMP is yes, BACK no.
-    DrawText(&FontNormal, plat::TouchControlsShown() ? "JUMP: YES  BACK: NO" : "(Y/N)", 160, 102, 1);
+    DrawText(&FontNormal, plat::TouchControlsShown() ? "JUMP: YES  BACK: NO" : "(Y/N)", SCREEN_CENTRE_X, 102, 1);
 }
 
 }  // namespace
 
-void PlayScene() {
-    if (SceneFirstFrame) {
-        IslandStarting();
-        StartIsland();
-    } else if (SceneRunning) {
-        ModernPlayKeys();
-        IslandKeys();
-        switch (PlayState) {
-            case PLAY_RUNNING: PlayingTick(); break;
-            case PLAY_PAUSED: PausedTick(); break;
-            default: QuitPromptTick(); break;
-        }
-        if (NextScene != SCENE_PLAY) NextScene = IslandOver(NextScene);
-    } else {
-        FreeBlocks();
-    }
+void PlayEnter() {
+    if (PlayCallouts.islandStarting != nullptr) PlayCallouts.islandStarting();
+    StartIsland();
 }
+
+void PlayFrame() {
+    ModernPlayKeys();
+    if (PlayCallouts.islandKeys != nullptr) PlayCallouts.islandKeys();
+    switch (PlayState) {
+        case PLAY_RUNNING: PlayingTick(); break;
+        case PLAY_PAUSED: PausedTick(); break;
+        default: QuitPromptTick(); break;
+    }
+    if (NextScene != SCENE_PLAY && PlayCallouts.islandOver != nullptr) NextScene = PlayCallouts.islandOver(NextScene);
+}
+
+void PlayLeave() { FreeBlocks(); }
 
 void StartPlayScene() { CreateSprite(&ScreenCopy, SCREEN_WIDTH, SCREEN_HEIGHT, 0); }
 
@@ -273,18 +273,18 @@ bool CheckLevelFlow() {
 
 void DrawHud() {
     char text[48];
-    FillRect(0, 184, SCREEN_WIDTH, 16, 0);
+    FillRect(0, HUD_TOP, SCREEN_WIDTH, HUD_HEIGHT, 0);
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(LivesLeft));
-    DrawText(&FontNormal, text, 17, 185, 0);
-    DrawSprite(&SheetSprites[GameSprite::Hero], 0, 184);
+    DrawText(&FontNormal, text, 17, HUD_TEXT_TOP, 0);
+    DrawSprite(&SheetSprites[GameSprite::Hero], 0, HUD_TOP);
     if (!DrawModernTime()) {
         std::snprintf(text, sizeof text, "TIME LEFT:%d ", static_cast<int>(TimeLeft / kTicksPerTimeUnit));
-        DrawText(&FontNormal, text, SCREEN_WIDTH, 185, 2);
+        DrawText(&FontNormal, text, SCREEN_WIDTH, HUD_TEXT_TOP, 2);
     }
-    DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, 183);
+    DrawSprite(&CoinSpin[(FrameCounter / 2) % 16], 100, HUD_TOP - 1);
     std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(GoldCollected), static_cast<int>(GoldTotal));
-    DrawText(&FontNormal, text, 120, 185, 0);
-    DrawSprite(&SheetSprites[GameSprite::AmmoIcon], 48, 188);
+    DrawText(&FontNormal, text, 120, HUD_TEXT_TOP, 0);
+    DrawSprite(&SheetSprites[GameSprite::AmmoIcon], 48, HUD_TOP + 4);
     std::snprintf(text, sizeof text, "X%d ", static_cast<int>(ShotsLeft));
-    DrawText(&FontNormal, text, 60, 185, 0);
+    DrawText(&FontNormal, text, 60, HUD_TEXT_TOP, 0);
 }

@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
+#include "video/display.h"
 #include "video/sprite.h"
+
+// The HUD: the status bar in the screen's bottom rows, under the playing field.
+constexpr int32_t HUD_TOP = 184;
+constexpr int32_t HUD_HEIGHT = SCREEN_HEIGHT - HUD_TOP;
+constexpr int32_t HUD_TEXT_TOP = HUD_TOP + 1;  // the top row of the HUD's texts
 
 enum : int32_t { PLAY_RUNNING = 0, PLAY_PAUSED = 1, PLAY_QUIT_PROMPT = 2 };
 
@@ -33,10 +39,23 @@ enum TickPart : uint8_t {
     TICK_WHOLE = 0x1F,
 };
 
+// What the play scene calls out to beyond the game (the keeping of runs and replays, src/keep),
+// filled at start-up by whatever keeps them; an empty hook does nothing.
+struct PlayHooks {
+    void (*islandStarting)();             // the set-up call, before the island is built
+    void (*islandKeys)();                 // each frame call, with KeyState just read
+    int32_t (*islandOver)(int32_t next);  // a frame call asked for scene `next`: the scene to go to
+};
+extern PlayHooks PlayCallouts;
+
 // The play scene's start-up and shut-down: the screen copy that pause and the quit prompt show.
 void StartPlayScene();
 void StopPlayScene();
-void PlayScene();
+// The play scene: the island set up, one playing tick (or pause, or the quit prompt) a frame,
+// the moving blocks freed on leaving.
+void PlayEnter();
+void PlayFrame();
+void PlayLeave();
 // One playing tick: its steps of the given parts (TickPart bits), in the tick's order.
 void RunPlayingTick(uint8_t parts);
 bool CheckLevelFlow();

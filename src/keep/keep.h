@@ -23,6 +23,9 @@ std::string BestRunFileName(int32_t island);
 
 // ---- Hooks the game calls
 
+// Start-up: hands IslandStarting, IslandKeys and IslandOver to the play scene (PlayCallouts).
+void ConnectKeeping();
+
 // Start-up, before the options are put into effect: reads the settings and the progress.
 void LoadKept();
 // A screen that may have changed settings is being left, or the program ends: writes them if

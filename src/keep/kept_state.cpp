@@ -5,10 +5,10 @@
 #include "audio/modplayer.h"
 #include "game/modern.h"
 #include "game/options.h"
+#include "game/scene_ids.h"
 #include "keep/keep.h"
 #include "keep/keyed_text.h"
 #include "keep/kept_texts.h"
-#include "shell/scenes.h"
 
 bool KeepingOn = false;
 int32_t IslandsReached = 1;

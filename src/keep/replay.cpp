@@ -6,12 +6,12 @@
 #include "game/modern.h"
 #include "game/options.h"
 #include "game/play.h"
+#include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "keep/kept_texts.h"
 #include "keep/run_record.h"
-#include "shell/scenes.h"
 #include "video/palette.h"
 
 ReplayOutcome LastReplay;

@@ -1,9 +1,9 @@
 // Credits: names sliding in from both sides and bouncing into place.
+#include "game/scene_ids.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
-#include "shell/scenes.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
@@ -37,18 +37,16 @@ bool IsEnd(const char* label) { return label[0] == '*' && label[1] == '\0'; }
 
 SlideRecord Slides[4];
 
-void CreditsScene() {
-    if (SceneFirstFrame) {
-        CreditsFrames = 0;
-        StartFadeIn();
-        CreditsButtons = 0;
-        ButtonHistory::MarkHeld(CreditsButtons, kEscape);
-        ButtonHistory::MarkHeld(CreditsButtons, kSelect);
-        for (SlideRecord& s : Slides) s = SlideRecord{static_cast<float>(240 + plat::Rand() % 200), 0.0f, 3};
-        return;
-    }
-    if (!SceneRunning) return;
+void CreditsEnter() {
+    CreditsFrames = 0;
+    StartFadeIn();
+    CreditsButtons = 0;
+    ButtonHistory::MarkHeld(CreditsButtons, kEscape);
+    ButtonHistory::MarkHeld(CreditsButtons, kSelect);
+    for (SlideRecord& s : Slides) s = SlideRecord{static_cast<float>(240 + plat::Rand() % 200), 0.0f, 3};
+}
 
+void CreditsFrame() {
     ButtonHistory::Step(CreditsButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(CreditsButtons, kSelect, SelectKeys);
     for (SlideRecord& s : Slides) {
@@ -66,12 +64,12 @@ void CreditsScene() {
         NextScene = SCENE_TITLE;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "CREDITS", 160, 20, 1);
+    DrawText(&FontNormal, "CREDITS", SCREEN_CENTRE_X, 20, 1);
     int slide = 0;
     for (int i = 0; !IsEnd(CreditsTable[i].label); ++i) {
         const int32_t y = 40 + 20 * i;
         if (CreditsTable[i].value == nullptr) {
-            DrawText(&FontNormal, CreditsTable[i].label, 160, y, 1);
+            DrawText(&FontNormal, CreditsTable[i].label, SCREEN_CENTRE_X, y, 1);
             continue;
         }
         const float offset = Slides[slide++].offset;

@@ -7,10 +7,10 @@
 #include "audio/sound.h"
 #include "game/island.h"
 #include "game/modern.h"
+#include "game/scene_ids.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -105,20 +105,15 @@ void ToggleChoice() {
 
 }  // namespace
 
-void ExtrasScene() {
-    if (SceneFirstFrame) {
-        ExtrasButtons = 0;
-        ExtrasNote.clear();
-        if (ExtrasRow < 0 || ExtrasRow > kLastRow) ExtrasRow = 0;
-        for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(ExtrasButtons, bit);
-        StartFadeIn();
-        return;
-    }
-    if (!SceneRunning) {
-        KeepSettings();
-        return;
-    }
+void ExtrasEnter() {
+    ExtrasButtons = 0;
+    ExtrasNote.clear();
+    if (ExtrasRow < 0 || ExtrasRow > kLastRow) ExtrasRow = 0;
+    for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(ExtrasButtons, bit);
+    StartFadeIn();
+}
 
+void ExtrasFrame() {
     ButtonHistory::Step(ExtrasButtons, kUp, {DIK_UP});
     ButtonHistory::Step(ExtrasButtons, kDown, {DIK_DOWN});
     ButtonHistory::Step(ExtrasButtons, kLeft, {DIK_LEFT});
@@ -127,16 +122,7 @@ void ExtrasScene() {
     ButtonHistory::Step(ExtrasButtons, kSelect, SelectKeys);
     bool leave = false;
     if (!(ExtrasButtons & (1u << kLeaving))) {
-        if (ButtonHistory::Pressed(ExtrasButtons, kUp) && ExtrasRow > 0) {
-            --ExtrasRow;
-            ExtrasNote.clear();
-            PlaySound(&SfxClimb, 0);
-        }
-        if (ButtonHistory::Pressed(ExtrasButtons, kDown) && ExtrasRow < kLastRow) {
-            ++ExtrasRow;
-            ExtrasNote.clear();
-            PlaySound(&SfxClimb, 0);
-        }
+        if (MoveMenuCursor(ExtrasButtons, kUp, kDown, ExtrasRow, kLastRow)) ExtrasNote.clear();
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kLeft)) ChangeStartIsland(-1);
         if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kRight)) ChangeStartIsland(+1);
         if (ExtrasRow >= kModernRow &&
@@ -163,7 +149,7 @@ void ExtrasScene() {
     if (LeaveAfterFade(ExtrasButtons, kLeaving, leave)) NextScene = LeaveTo;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "EXTRAS", 160, 2, 1);
+    DrawText(&FontNormal, "EXTRAS", SCREEN_CENTRE_X, 2, 1);
     const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
     DrawText(font, "START AT ISLAND:", 40, 18, 0);
     DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 18, 2);
@@ -190,5 +176,9 @@ void ExtrasScene() {
     DrawText(font, SmoothSound ? "ON" : "OFF", 280, 172, 2);
     std::string hint;
     Hint(hint);
-    DrawGdiText(160, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);
+    DrawGdiText(SCREEN_CENTRE_X, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);
+}
+
+void ExtrasLeave() {
+    KeepSettings();
 }

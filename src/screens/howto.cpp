@@ -1,10 +1,10 @@
 // How-to-play page: the story, the coin and the controls, scrolled in a band.
 #include "audio/sound.h"
+#include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -26,18 +26,16 @@ void ControlLine(int32_t y, const char* label, const char* text) {
 
 }  // namespace
 
-void HowToScene() {
-    if (SceneFirstFrame) {
-        HowToFrames = 0;
-        HowToScroll = 0;
-        StartFadeIn();
-        HowToButtons = 0;
-        ButtonHistory::MarkHeld(HowToButtons, kEscape);
-        ButtonHistory::MarkHeld(HowToButtons, kSelect);
-        return;
-    }
-    if (!SceneRunning) return;
+void HowToEnter() {
+    HowToFrames = 0;
+    HowToScroll = 0;
+    StartFadeIn();
+    HowToButtons = 0;
+    ButtonHistory::MarkHeld(HowToButtons, kEscape);
+    ButtonHistory::MarkHeld(HowToButtons, kSelect);
+}
 
+void HowToFrame() {
     ButtonHistory::Step(HowToButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(HowToButtons, kSelect, SelectKeys);
     bool moved = false;
@@ -57,15 +55,15 @@ void HowToScene() {
     const int32_t d = -HowToScroll;
     const Sprite* coin = &CoinSpin[(HowToFrames & 30) / 2];
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "HOW TO PLAY", 160, 20, 1);
+    DrawText(&FontNormal, "HOW TO PLAY", SCREEN_CENTRE_X, 20, 1);
     const RECT band{0, 40, SCREEN_WIDTH, 180};
     SetClipRects(ScreenClipper, 1, &band);
-    DrawTextBand(&FontHighlight, "ZEM HAS LOST ALL HIS GOLD", 160, d + 50, 1);
-    DrawTextBand(&FontHighlight, "HELP HIM BY FINDING ALL OF", 160, d + 70, 1);
-    DrawTextBand(&FontHighlight, "IT ON EACH ISLAND", 160, d + 90, 1);
-    DrawTextBand(&FontHighlight, "THEY LOOK LIKE THIS:", 160, d + 110, 1);
-    DrawSprite(coin, 160, d + 130);
-    DrawTextBand(&FontHighlight, "CONTROLS:", 160, d + 170, 1);
+    DrawTextBand(&FontHighlight, "ZEM HAS LOST ALL HIS GOLD", SCREEN_CENTRE_X, d + 50, 1);
+    DrawTextBand(&FontHighlight, "HELP HIM BY FINDING ALL OF", SCREEN_CENTRE_X, d + 70, 1);
+    DrawTextBand(&FontHighlight, "IT ON EACH ISLAND", SCREEN_CENTRE_X, d + 90, 1);
+    DrawTextBand(&FontHighlight, "THEY LOOK LIKE THIS:", SCREEN_CENTRE_X, d + 110, 1);
+    DrawSprite(coin, SCREEN_CENTRE_X, d + 130);
+    DrawTextBand(&FontHighlight, "CONTROLS:", SCREEN_CENTRE_X, d + 170, 1);
     ControlLine(d + 190, "UP:", "CLIMB UP");
     ControlLine(d + 210, "DOWN:", "CLIMB DOWN");
     ControlLine(d + 230, "LEFT:", "RUN LEFT");

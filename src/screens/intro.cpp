@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "audio/modplayer.h"
+#include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/imagefiles.h"
@@ -31,21 +31,19 @@ int CallBanner() {
 
 }  // namespace
 
-void IntroScene() {
-    if (SceneFirstFrame) {
-        IntroFrames = 0;
-        IntroTime = 0.0f;
-        IntroButtons = 0;
-        ButtonHistory::MarkHeld(IntroButtons, kEscape);
-        ButtonHistory::MarkHeld(IntroButtons, kSelect);
-        LoadModule(TuneTable[TUNE_INTRO]);
-        StartModule();
-        SetWorkingPalette(AdPalette);
-        StartFadeIn();
-        return;
-    }
-    if (!SceneRunning) return;
+void IntroEnter() {
+    IntroFrames = 0;
+    IntroTime = 0.0f;
+    IntroButtons = 0;
+    ButtonHistory::MarkHeld(IntroButtons, kEscape);
+    ButtonHistory::MarkHeld(IntroButtons, kSelect);
+    LoadModule(TuneTable[TUNE_INTRO]);
+    StartModule();
+    SetWorkingPalette(AdPalette);
+    StartFadeIn();
+}
 
+void IntroFrame() {
     ButtonHistory::Step(IntroButtons, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(IntroButtons, kSelect, SelectKeys);
     if (LeaveAfterFade(IntroButtons, kLeaving,

@@ -3,11 +3,11 @@
 
 #include "audio/sound.h"
 #include "game/options.h"
+#include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/palette.h"
@@ -57,22 +57,16 @@ void ChangeValue(int32_t direction) {
 
 }  // namespace
 
-void OptionsScene() {
-    if (SceneFirstFrame) {
-        SelectedRow = 0;
-        RepeatTimer = 0;
-        OptionButtons = 0;
-        ToExtras = false;
-        for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(OptionButtons, bit);
-        StartFadeIn();
-        return;
-    }
-    if (!SceneRunning) {
-        FrameRateSetting = OptionTable[OPTION_FRAME_RATE].value;
-        KeepSettings();
-        return;
-    }
+void OptionsEnter() {
+    SelectedRow = 0;
+    RepeatTimer = 0;
+    OptionButtons = 0;
+    ToExtras = false;
+    for (int bit : {kUp, kDown, kLeft, kRight, kEscape, kSelect}) ButtonHistory::MarkHeld(OptionButtons, bit);
+    StartFadeIn();
+}
 
+void OptionsFrame() {
     ButtonHistory::Step(OptionButtons, kUp, {DIK_UP});
     ButtonHistory::Step(OptionButtons, kDown, {DIK_DOWN});
     ButtonHistory::Step(OptionButtons, kLeft, {DIK_LEFT});
@@ -81,14 +75,7 @@ void OptionsScene() {
     ButtonHistory::Step(OptionButtons, kSelect, SelectKeys);
     bool leave = false;
     if (!(OptionButtons & (1u << kLeaving))) {
-        if (ButtonHistory::Pressed(OptionButtons, kUp) && SelectedRow > 0) {
-            --SelectedRow;
-            PlaySound(&SfxClimb, 0);
-        }
-        if (ButtonHistory::Pressed(OptionButtons, kDown) && SelectedRow < kExtrasRow) {
-            ++SelectedRow;
-            PlaySound(&SfxClimb, 0);
-        }
+        MoveMenuCursor(OptionButtons, kUp, kDown, SelectedRow, kExtrasRow);
         if ((ButtonHistory::Pressed(OptionButtons, kLeft) ||
              (ButtonHistory::Held(OptionButtons, kLeft) && RepeatTimer == 0)) && SelectedRow != kExtrasRow) {
             ChangeValue(-1);
@@ -106,7 +93,7 @@ void OptionsScene() {
     if (LeaveAfterFade(OptionButtons, kLeaving, leave)) NextScene = ToExtras ? SCENE_EXTRAS : SCENE_TITLE;
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "OPTIONS", 160, 20, 1);
+    DrawText(&FontNormal, "OPTIONS", SCREEN_CENTRE_X, 20, 1);
     for (int32_t row = 0; row < OPTION_COUNT; ++row) {
         const Font* font = row == SelectedRow ? &FontHighlight : &FontNormal;
         char value[32];
@@ -115,4 +102,9 @@ void OptionsScene() {
         DrawText(font, value, 280, 60 + 20 * row, 2);
     }
     DrawText(SelectedRow == kExtrasRow ? &FontHighlight : &FontNormal, "EXTRAS", 40, 60 + 20 * kExtrasRow, 0);
+}
+
+void OptionsLeave() {
+    FrameRateSetting = OptionTable[OPTION_FRAME_RATE].value;
+    KeepSettings();
 }

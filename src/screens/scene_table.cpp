@@ -1,15 +1,16 @@
-// Which function runs each scene.
+// Which functions run each scene.
+#include "screens/scene_table.h"
+
 #include "game/play.h"
 #include "screens/screens.h"
-#include "shell/scenes.h"
 
-SceneFunction SceneTable[8] = {
-    PlayScene,     // SCENE_PLAY
-    ExtrasScene,   // SCENE_EXTRAS
-    TitleScene,    // SCENE_TITLE
-    HowToScene,    // SCENE_HOWTO
-    OptionsScene,  // SCENE_OPTIONS
-    CreditsScene,  // SCENE_CREDITS
-    EndingScene,   // SCENE_ENDING
-    IntroScene,    // SCENE_INTRO
+Scene SceneTable[SCENE_COUNT] = {
+    {PlayEnter, PlayFrame, PlayLeave},           // SCENE_PLAY
+    {ExtrasEnter, ExtrasFrame, ExtrasLeave},     // SCENE_EXTRAS
+    {TitleEnter, TitleFrame, nullptr},           // SCENE_TITLE
+    {HowToEnter, HowToFrame, nullptr},           // SCENE_HOWTO
+    {OptionsEnter, OptionsFrame, OptionsLeave},  // SCENE_OPTIONS
+    {CreditsEnter, CreditsFrame, nullptr},       // SCENE_CREDITS
+    {EndingEnter, EndingFrame, nullptr},         // SCENE_ENDING
+    {IntroEnter, IntroFrame, nullptr},           // SCENE_INTRO
 };

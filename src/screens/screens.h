@@ -1,4 +1,5 @@
-// Scene functions of the front end, and the scene state tests look at.
+// Scene functions of the front end (each scene's enter, frame and leave: screens/scene_table.h),
+// and the scene state tests look at.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,22 @@
 
 #include "input/keyboard.h"
 
-void IntroScene();
-void TitleScene();
-void OptionsScene();
-void HowToScene();
-void CreditsScene();
-void EndingScene();
-void ExtrasScene();
+void IntroEnter();
+void IntroFrame();
+void TitleEnter();
+void TitleFrame();
+void OptionsEnter();
+void OptionsFrame();
+void OptionsLeave();
+void HowToEnter();
+void HowToFrame();
+void CreditsEnter();
+void CreditsFrame();
+void EndingEnter();
+void EndingFrame();
+void ExtrasEnter();
+void ExtrasFrame();
+void ExtrasLeave();
 
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
@@ -22,6 +32,27 @@ constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DI
 // starts the fade to black; once that bit is set, true on each frame the fade has ended, when the
 // screen asks for the next scene.
 bool LeaveAfterFade(uint32_t& buttons, int leavingBit, bool start);
+
+// The sound of a menu's cursor moving.
+void MenuCursorSound();
+// How every menu's cursor moves: a press of Up (bit `up` of the screen's button word) takes it
+// one entry up, then a press of Down (bit `down`) one down, within 0 to `last`, each move with
+// its sound. True when it moved.
+template <typename Entry>
+bool MoveMenuCursor(uint32_t buttons, int up, int down, Entry& entry, Entry last) {
+    bool moved = false;
+    if (ButtonHistory::Pressed(buttons, up) && entry > 0) {
+        --entry;
+        MenuCursorSound();
+        moved = true;
+    }
+    if (ButtonHistory::Pressed(buttons, down) && entry < last) {
+        ++entry;
+        MenuCursorSound();
+        moved = true;
+    }
+    return moved;
+}
 
 // Title menu: its entries, top to bottom.
 enum : uint8_t {

@@ -1,11 +1,10 @@
 // Title menu with its credit ticker.
-#include "audio/sound.h"
+#include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
 #include "screens/screens.h"
 #include "screens/texts.h"
-#include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -69,43 +68,34 @@ void StepTicker() {
 
 }  // namespace
 
-void TitleScene() {
-    if (SceneFirstFrame) {
-        TickerOffset = 0;
-        TickerPhase = 0;
-        TickerLine = 0;
-        TitleSelection = TITLE_START_GAME;
-        StartFadeIn();
-        TitleFlags = 0;
-        TitleButtons = 0;
-        ButtonHistory::MarkHeld(TitleFlags, kEscape);
-        ButtonHistory::MarkHeld(TitleButtons, kUp);
-        ButtonHistory::MarkHeld(TitleButtons, kDown);
-        ButtonHistory::MarkHeld(TitleButtons, kSelect);
-        return;
-    }
-    if (!SceneRunning) return;
+void TitleEnter() {
+    TickerOffset = 0;
+    TickerPhase = 0;
+    TickerLine = 0;
+    TitleSelection = TITLE_START_GAME;
+    StartFadeIn();
+    TitleFlags = 0;
+    TitleButtons = 0;
+    ButtonHistory::MarkHeld(TitleFlags, kEscape);
+    ButtonHistory::MarkHeld(TitleButtons, kUp);
+    ButtonHistory::MarkHeld(TitleButtons, kDown);
+    ButtonHistory::MarkHeld(TitleButtons, kSelect);
+}
 
+void TitleFrame() {
     ButtonHistory::Step(TitleFlags, kEscape, {DIK_ESCAPE});
     ButtonHistory::Step(TitleButtons, kUp, {DIK_UP});
     ButtonHistory::Step(TitleButtons, kDown, {DIK_DOWN});
     ButtonHistory::Step(TitleButtons, kSelect, SelectKeys);
     bool leave = false;
     if (!(TitleFlags & (1u << kLeaving))) {
-        if (ButtonHistory::Pressed(TitleButtons, kUp) && TitleSelection > 0) {
-            --TitleSelection;
-            PlaySound(&SfxClimb, 0);
-        }
-        if (ButtonHistory::Pressed(TitleButtons, kDown) && TitleSelection < TITLE_EXIT) {
-            ++TitleSelection;
-            PlaySound(&SfxClimb, 0);
-        }
+        MoveMenuCursor(TitleButtons, kUp, kDown, TitleSelection, uint8_t{TITLE_EXIT});
         if (ButtonHistory::Pressed(TitleFlags, kEscape)) {
             if (TitleSelection == TITLE_EXIT) {
                 leave = true;
             } else {
                 TitleSelection = TITLE_EXIT;
-                PlaySound(&SfxClimb, 0);
+                MenuCursorSound();
             }
         }
         if (ButtonHistory::Pressed(TitleButtons, kSelect)) leave = true;
@@ -113,9 +103,9 @@ void TitleScene() {
     if (LeaveAfterFade(TitleFlags, kLeaving, leave)) CarryOut();
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    DrawText(&FontNormal, "ZEM'S LOOT", 160, 20, 1);
+    DrawText(&FontNormal, "ZEM'S LOOT", SCREEN_CENTRE_X, 20, 1);
     for (int i = 0; i < TITLE_ENTRY_COUNT; ++i) {
-        DrawText(i == TitleSelection ? &FontHighlight : &FontNormal, MenuEntries[i], 160, 60 + 20 * i, 1);
+        DrawText(i == TitleSelection ? &FontHighlight : &FontNormal, MenuEntries[i], SCREEN_CENTRE_X, 60 + 20 * i, 1);
     }
     DrawText(&FontNormal, MakerLine, SCREEN_WIDTH, 185, 2);
     StepTicker();

@@ -75,6 +75,7 @@ const StartStep kStartSteps[] = {
     {StartGraphics, ShutdownGraphics},
     {LoadGameImages, nullptr},  // the sheets belong to the graphics
     {StartPlayScene, StopPlayScene},
+    {ConnectKeeping, nullptr},  // the play scene's hooks into the kept runs and replays
     {StartSoundEffects, StopSoundEffects},
     {StartMusic, StopMusic},
     {SetOptionDefaults, nullptr},
@@ -114,7 +115,7 @@ void StartShell() {
     AppActive = true;
     SceneFirstFrame = false;
     SceneRunning = false;
-    CurrentScene = SCENE_NONE;
+    CurrentScene = SCENE_QUIT;  // before the first scene
     SceneSwitchPending = true;
     KeepRunning = true;
     StartUp();

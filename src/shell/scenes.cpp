@@ -4,16 +4,14 @@
 #include "audio/modplayer.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "screens/scene_table.h"
 #include "shell/app.h"
 #include "video/display.h"
 #include "video/palette.h"
 
-int32_t CurrentScene = SCENE_NONE;
-int32_t NextScene = SCENE_NONE;
 bool SceneFirstFrame = false;
 bool SceneRunning = false;
 bool SceneSwitchPending = true;
-int32_t FrameRateSetting = 0;
 uint32_t LastFrameTick = 0;
 
 static int32_t SelectScene() {
@@ -65,8 +63,10 @@ static void EndFrame() {
 void RunFrame() {
     const int32_t s = SelectScene();
     if (SceneRunning) ServiceAudio();
-    if (s >= 0 && s < 8) {
-        if (SceneTable[s] != nullptr) SceneTable[s]();
+    if (s >= 0 && s < SCENE_COUNT) {
+        const Scene& scene = SceneTable[s];
+        void (*const call)() = SceneFirstFrame ? scene.enter : SceneRunning ? scene.frame : scene.leave;
+        if (call != nullptr) call();
     } else if (s == SCENE_QUIT) {
         KeepRunning = false;
     }

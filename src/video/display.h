@@ -13,6 +13,7 @@ using RECT = plat::Rect;
 // The game's display mode: everything is drawn for this size.
 constexpr int32_t SCREEN_WIDTH = 320;
 constexpr int32_t SCREEN_HEIGHT = 200;
+constexpr int32_t SCREEN_CENTRE_X = SCREEN_WIDTH / 2;  // the column centred texts centre on
 
 extern Surface* FrontPage;      // the page on screen
 extern Surface* BackPage;       // the page being drawn, shown by the next Present

@@ -76,7 +76,7 @@ std::string StartWorld(const std::string& dataDir, const std::string& levelFile,
 
     plat::headless::Reset();
     SceneFirstFrame = SceneRunning = false;
-    CurrentScene = 0xFFFF;
+    CurrentScene = SCENE_QUIT;  // before the first scene
     SceneSwitchPending = true;
     KeepRunning = true;
     AppActive = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world_record.h"
 #include "runfile.h"
 
 namespace route {
@@ -35,8 +36,8 @@ struct Layout {
 };
 const Layout& WorldLayout();
 
-// Everything a game tick reads or changes (particles, banner and camera excepted: nothing in play
-// reads them).
+// Everything a game tick reads or changes, packed: the parts of the world (game/world_record.h)
+// but those below, and of the tables only the records in use.
 struct Snapshot {
     std::vector<uint8_t> bytes;
 };
@@ -45,6 +46,9 @@ void Restore(const Snapshot& s);
 // The same from the bytes of a snapshot kept elsewhere.
 void Restore(const uint8_t* bytes);
 size_t SnapshotBytes();
+// The parts of the world a snapshot leaves out: nothing the finder's tick runs reads them (the
+// effects and the view), or changes them (the island's course: the finder ends a try itself).
+constexpr uint32_t kPartsNotKept = WORLD_EFFECTS | WORLD_VIEW | WORLD_COURSE;
 
 // Holds a run's keys on the headless keyboard from the next frame on (jump on left Ctrl and fire
 // on left Alt, the default controls), for replays through the real play scene.

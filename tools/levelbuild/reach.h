@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "island.h"
+
 namespace levels {
 
 struct ReachPlace {
@@ -45,5 +47,20 @@ std::vector<std::string> ReachReport(const ReachResult& result, const std::vecto
 // The world must be spawned (SpawnObjects) with the hero in the table; pick-ups the check
 // touches are taken from the table.
 ReachResult CheckReach();
+
+// A pit to learn jumping in: from every place on its floor where the hero stands, one jump with
+// left or right held from the press lands him on ground above the pit's floor.
+struct PitCheck {
+    CellPlace mark;
+    bool floored = false;                // the mark is an open cell with a floor under it
+    int32_t floorY = 0, left = 0, right = 0;  // the floor's top and the feet's places on it
+    int32_t places = 0;                  // places of the hero tried
+    std::vector<int32_t> stuck;          // the places (the feet's x) no jump leaves the pit from
+};
+// The world must be spawned; the hero is left wherever the last jump took it.
+std::vector<PitCheck> CheckPits(const std::vector<CellPlace>& pits);
+// The report's line on the pits, and a warning for each pit that holds the hero.
+std::vector<std::string> PitReport(const std::vector<PitCheck>& pits);
+std::vector<std::string> PitWarnings(const std::vector<PitCheck>& pits);
 
 }  // namespace levels

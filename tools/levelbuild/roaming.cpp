@@ -8,7 +8,6 @@
 #include "game/hero.h"
 #include "game/level.h"
 #include "game/play.h"
-#include "game/probe.h"
 
 namespace levels {
 namespace {
@@ -18,7 +17,12 @@ namespace {
 // pixels before it drops.
 constexpr int32_t kLevelSlack = 4, kEdgeSlack = 8;
 
-bool Solid(int32_t x, int32_t y) { return ProbeSolid(static_cast<uint16_t>(x), static_cast<uint16_t>(y)) != 0; }
+// The map alone: a creature's home is fixed ground, and a block that stands beside it at the start
+// (or under it) moves on.
+bool Solid(int32_t x, int32_t y) {
+    return x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE ||
+           CellSolidAt(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+}
 
 // The floor a walking creature drawn at (x, y) stands on once it has dropped, and how far it
 // reaches either side; a flyer's home is the open air at its height between walls.
@@ -70,7 +74,9 @@ std::vector<Roamer> FollowCreatures(const std::vector<CellPlace>& fallers, int32
     hero.x = hero.y = -100000.0f;
 
     std::vector<Roamer> roamers;
-    std::vector<int32_t> index, steady;  // the enemy record; ticks standing at one height since leaving
+    // For each creature: its enemy record; the tick it was last seen leaving home, or -1; the
+    // ticks its feet have stayed at one height since, and that height.
+    std::vector<int32_t> index, away, steady, lastY;
     for (int32_t i = 0; i < EnemiesInUse; ++i) {
         const Enemy& e = Enemies[i];
         if (e.hitPoints == 0) continue;
@@ -83,29 +89,40 @@ std::vector<Roamer> FollowCreatures(const std::vector<CellPlace>& fallers, int32
         FindHome(r);
         roamers.push_back(r);
         index.push_back(i);
-        steady.push_back(0);
     }
+    away.assign(roamers.size(), -1);
+    steady.assign(roamers.size(), 0);
+    lastY.assign(roamers.size(), 0);
     for (int32_t tick = 1; tick <= ticks; ++tick) {
         RunPlayingTick(TICK_WORLD);
         for (size_t k = 0; k < roamers.size(); ++k) {
             Roamer& r = roamers[k];
             const Enemy& e = Enemies[index[k]];
-            if (r.leftTick < 0) {
-                if (!AtHome(r, e)) r.leftTick = tick;
-            } else if (r.landY == 0) {
-                const auto y = static_cast<int32_t>(e.y);
-                steady[k] = y == r.endY ? steady[k] + 1 : 0;
-                r.endY = y;  // the height of the tick before, until the end
-                if (steady[k] == kLandingTicks) {
-                    r.landX = static_cast<int32_t>(e.x);
-                    r.landY = y;
-                }
+            if (r.leftTick >= 0) continue;  // it has landed elsewhere: that is what the report says
+            if (away[k] < 0) {
+                if (!AtHome(r, e)) away[k] = tick, steady[k] = 0, lastY[k] = static_cast<int32_t>(e.y);
+                continue;
+            }
+            // Away: a fall, a ride on a block, or its feet a few pixels out for a tick. Where it
+            // comes to stand decides: home again, or another floor.
+            const auto y = static_cast<int32_t>(e.y);
+            steady[k] = y == lastY[k] ? steady[k] + 1 : 0;
+            lastY[k] = y;
+            if (steady[k] < kLandingTicks) continue;
+            if (AtHome(r, e)) {
+                away[k] = -1;
+            } else {
+                r.leftTick = away[k];
+                r.landX = static_cast<int32_t>(e.x);
+                r.landY = y;
             }
         }
     }
     for (size_t k = 0; k < roamers.size(); ++k) {
-        roamers[k].endX = static_cast<int32_t>(Enemies[index[k]].x);
-        roamers[k].endY = static_cast<int32_t>(Enemies[index[k]].y);
+        Roamer& r = roamers[k];
+        if (r.leftTick < 0 && away[k] >= 0) r.leftTick = away[k];  // still on its way somewhere
+        r.endX = static_cast<int32_t>(Enemies[index[k]].x);
+        r.endY = static_cast<int32_t>(Enemies[index[k]].y);
     }
     return roamers;
 }

@@ -24,8 +24,10 @@ struct Roamer {
     int32_t startX = 0, startY = 0;  // where it is drawn: the middle of its feet (a flyer's body)
     // Its home: the floor it stands on (a flyer: the air at its height), from left to right.
     int32_t homeY = 0, homeLeft = 0, homeRight = 0;
-    int32_t leftTick = -1;           // the tick it left home; -1 when it never did
-    int32_t landX = 0, landY = 0;    // where it first stood after leaving
+    // The tick it left home for another floor (set down at home again, it never left); -1 when it
+    // never did.
+    int32_t leftTick = -1;
+    int32_t landX = 0, landY = 0;    // where it first stood after leaving; 0, 0 while on its way
     int32_t endX = 0, endY = 0;      // where it is after the last tick
 };
 

@@ -341,15 +341,22 @@ void SpawnCells(const std::vector<uint16_t>& cells) {
     SpawnObjects();
 }
 
-namespace {
-
-// The map alone, as the probe's first step reads it; outside the map is solid.
 bool MapSolidAt(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return true;
     const uint16_t value = GetCell(static_cast<uint16_t>(x / CELL_SIZE), static_cast<uint16_t>(y / CELL_SIZE));
     return AttributeSolidAt(CellAttribute(value), static_cast<uint32_t>(x % CELL_SIZE),
                             static_cast<uint32_t>(y % CELL_SIZE));
 }
+
+FloorSpan FloorAt(int32_t x, int32_t feet) {
+    const auto standable = [feet](int32_t px) { return !MapSolidAt(px, feet - 1) && MapSolidAt(px, feet); };
+    FloorSpan span{x, x};
+    while (span.left > 0 && standable(span.left - 1)) --span.left;
+    while (span.right < WORLD_SIZE - 1 && standable(span.right + 1)) ++span.right;
+    return span;
+}
+
+namespace {
 
 constexpr int32_t kLongestTrip = 8192;  // ticks; no island block travels longer each way
 
@@ -446,11 +453,9 @@ std::vector<PitCheck> CheckPits(const std::vector<CellPlace>& pits) {
         while (y < WORLD_SIZE && !MapSolidAt(x, y)) ++y;
         pit.floored = pit.floored && y < WORLD_SIZE;
         if (pit.floored) {
-            const auto standable = [y](int32_t px) { return !MapSolidAt(px, y - 1) && MapSolidAt(px, y); };
             pit.floorY = y;
-            pit.left = pit.right = x;
-            while (standable(pit.left - 1)) --pit.left;
-            while (standable(pit.right + 1)) ++pit.right;
+            const FloorSpan floor = FloorAt(x, y);
+            pit.left = floor.left, pit.right = floor.right;
             for (int32_t px = pit.left; px <= pit.right; ++px) {
                 PlaceHero(static_cast<float>(px), static_cast<float>(y), false);
                 if (HeroLeftWallSolid(Heroes[0]) || HeroRightWallSolid(Heroes[0])) continue;  // no room to stand

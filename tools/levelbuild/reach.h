@@ -28,6 +28,16 @@ struct ReachResult {
     std::vector<ReachPlace> found;   // every place found: standing, riding or on a ladder
 };
 
+// The map alone at a world pixel, as the probe's first step reads it (no blocks); outside the map
+// is solid.
+bool MapSolidAt(int32_t x, int32_t y);
+// The floor under feet at (x, feet) in the map alone, as far as it reaches either side of x
+// (ground with open air above it): the first and last x of its pixels.
+struct FloorSpan {
+    int32_t left, right;
+};
+FloorSpan FloorAt(int32_t x, int32_t feet);
+
 // Loads compiled cells into the level map and spawns them with the game's SpawnObjects, after
 // emptying every object table.
 void SpawnCells(const std::vector<uint16_t>& cells);

@@ -8,6 +8,7 @@
 #include "game/hero.h"
 #include "game/level.h"
 #include "game/play.h"
+#include "reach.h"
 
 namespace levels {
 namespace {
@@ -17,31 +18,23 @@ namespace {
 // pixels before it drops.
 constexpr int32_t kLevelSlack = 4, kEdgeSlack = 8;
 
-// The map alone: a creature's home is fixed ground, and a block that stands beside it at the start
-// (or under it) moves on.
-bool Solid(int32_t x, int32_t y) {
-    return x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE ||
-           CellSolidAt(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-}
-
 // The floor a walking creature drawn at (x, y) stands on once it has dropped, and how far it
-// reaches either side; a flyer's home is the open air at its height between walls.
+// reaches either side; a flyer's home is the open air at its height between walls. Homes are the
+// map's fixed ground: a block beside a creature at the start (or under it) moves on.
 void FindHome(Roamer& r) {
     const int32_t x = r.startX;
     if (r.type == ENEMY_FLYER) {
         r.homeY = r.startY;
         r.homeLeft = r.homeRight = x;
-        while (r.homeLeft > 0 && !Solid(r.homeLeft - 1, r.homeY)) --r.homeLeft;
-        while (r.homeRight < WORLD_SIZE - 1 && !Solid(r.homeRight + 1, r.homeY)) ++r.homeRight;
+        while (r.homeLeft > 0 && !MapSolidAt(r.homeLeft - 1, r.homeY)) --r.homeLeft;
+        while (r.homeRight < WORLD_SIZE - 1 && !MapSolidAt(r.homeRight + 1, r.homeY)) ++r.homeRight;
         return;
     }
     int32_t y = r.startY;
-    while (y < WORLD_SIZE && !Solid(x, y)) ++y;  // one drawn in the air falls first
+    while (y < WORLD_SIZE && !MapSolidAt(x, y)) ++y;  // one drawn in the air falls first
     r.homeY = y;
-    const auto standable = [y](int32_t px) { return !Solid(px, y - 1) && Solid(px, y); };
-    r.homeLeft = r.homeRight = x;
-    while (r.homeLeft > 0 && standable(r.homeLeft - 1)) --r.homeLeft;
-    while (r.homeRight < WORLD_SIZE - 1 && standable(r.homeRight + 1)) ++r.homeRight;
+    const FloorSpan floor = FloorAt(x, y);
+    r.homeLeft = floor.left, r.homeRight = floor.right;
 }
 
 bool AtHome(const Roamer& r, const Enemy& e) {

@@ -64,3 +64,9 @@ if(TARGET zem_tests)
   add_test(NAME island_view COMMAND levelview ${ZEM_DATA_DIR} ${ZEM_DATA_DIR}/lvl1.dat
     ${CMAKE_BINARY_DIR}/island_view_check --view 10 10)
 endif()
+
+if(ZEM_BENCH AND benchmark_FOUND)
+  add_executable(bench_levels bench/bench_levels.cpp)
+  target_link_libraries(bench_levels PRIVATE levelbuild_lib benchmark::benchmark)
+  target_compile_definitions(bench_levels PRIVATE ZEM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

@@ -18,6 +18,7 @@
 #include "checks.h"
 #include "island.h"
 #include "reach.h"
+#include "roaming.h"
 
 using namespace levels;
 
@@ -444,6 +445,11 @@ TEST(LevelCompiler, ErrorsNameTheLineColumnAndProblem) {
          }),
          30, 0, 10, "the tower theme has no up tile"},
         {"character taken", with([](Source& s) { s.header.push_back("tile o 4"); }), -1, 3, 6, "already has a meaning"},
+        {"faller of no creature", with([](Source& s) { s.header.push_back("faller S o"); }), -1, 3, 10,
+         "'o' is no creature's character"},
+        {"faller's character taken", with([](Source& s) { s.header.push_back("faller # s"); }), -1, 3, 8, "already has a meaning"},
+        {"pit off the map", with([](Source& s) { s.header.push_back("pit 20 128"); }), -1, 3, 5, "pit needs the COLUMN and ROW"},
+        {"pit without a row", with([](Source& s) { s.header.push_back("pit 20"); }), -1, 3, 5, "pit needs the COLUMN and ROW"},
     };
     for (const Case& c : cases) {
         Island island;
@@ -693,6 +699,128 @@ TEST(LevelChecks, CreaturesThatReachAStandingHeroAtTheStartAreWarnedOf) {
         if (!w.empty()) {
             EXPECT_NE(w[0].find("reaches the hero standing at the start on tick "), std::string::npos) << w[0];
         }
+    }
+}
+
+// ---- creatures over time
+
+namespace {
+
+// A ledge of earth in the air over solid ground, with the creature drawn on its middle; lips are
+// half cells at its ends, which a creature takes for a wall.
+Source Ledge(bool lips, char creature) {
+    Source s = Grounded();
+    s.Draw(20, 110, {lips ? "_........_" : ".........."});
+    s.Draw(20, 111, {"##########"});
+    s.rows[110][25] = creature;
+    return s;
+}
+
+std::vector<Roamer> Followed(const Source& s, int32_t ticks) {
+    const Island island = MustCompile(s);
+    SpawnCells(island.cells);
+    return FollowCreatures(island.fallers, ticks);
+}
+
+}  // namespace
+
+// Followed for a while without the hero, a creature that keeps to its floor passes; one that
+// walks off it is reported with where it landed and where it ended, unless the island marks it a
+// faller.
+TEST(LevelCreatures, CreaturesThatLeaveTheirFloorAreReportedUnlessTheyAreFallers) {
+    constexpr int32_t kTicks = 3000;  // long enough to walk a screen and back
+    Source pit = Grounded();
+    pit.Draw(30, GRID - 2, {"....", "...."});  // a pit two cells deep in the ground the snail walks
+    pit.Draw(40, GRID - 3, {"s"});
+    Source faller = Ledge(false, 'S');
+    faller.header.push_back("faller S s");
+    Source flyer = Grounded();
+    flyer.Draw(10, 100, {"#.........F........#"});
+    struct Case {
+        const char* what;
+        Source source;
+        const char* warning;  // the start of the one warning, or "" for none
+    };
+    const std::vector<Case> cases = {
+        {"a ledge with lips", Ledge(true, 's'), ""},
+        {"a big walker between lips", Ledge(true, 'B'), ""},
+        {"a ledge without lips", Ledge(false, 's'),
+         "a snail drawn at column 25, row 110 leaves its floor (columns 20-29) on tick "},
+        {"a floor with a pit", pit, "a snail drawn at column 40, row 125 leaves its floor (columns 34-127) on tick "},
+        {"a faller", faller, ""},
+        {"a flyer between walls", flyer, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Roamer> roamers = Followed(c.source, kTicks);
+        ASSERT_EQ(roamers.size(), 1u);
+        const std::vector<std::string> w = RoamingWarnings(roamers, kTicks);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(w, std::vector<std::string>{});
+            EXPECT_NE(RoamingReport(roamers, kTicks)[0].find("every one keeps to its floor"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_EQ(w[0].rfind(c.warning, 0), 0u) << w[0];
+    }
+
+    // where they went: off the ledge onto the ground below, and into the pit
+    const Roamer off = Followed(Ledge(false, 's'), kTicks)[0];
+    EXPECT_EQ(off.homeY, 111 * 16);
+    EXPECT_EQ(off.landY, 126 * 16);
+    EXPECT_EQ(off.endY, 126 * 16);
+    EXPECT_NE(RoamingWarnings({off}, kTicks)[0].find(", lands at column "), std::string::npos);
+    EXPECT_NE(RoamingWarnings({off}, kTicks)[0].find(", 15 cells below its start"), std::string::npos);
+    const Roamer fell = Followed(pit, kTicks)[0];
+    EXPECT_EQ(fell.landY, GRID * 16);  // the pit's floor is the map's edge
+    EXPECT_GE(fell.endX, 30 * 16);
+    EXPECT_LT(fell.endX, 34 * 16);
+
+    // the faller goes, and the report says where
+    const std::vector<Roamer> let = Followed(faller, kTicks);
+    EXPECT_TRUE(let[0].faller);
+    EXPECT_GE(let[0].leftTick, 0);
+    EXPECT_EQ(RoamingReport(let, kTicks),
+              (std::vector<std::string>{"  creatures  1 followed for 3000 ticks without the hero: every one keeps to its floor; 1 faller let go",
+                                        "    faller snail from column 25, row 110 to column " +
+                                            std::to_string(let[0].endX / 16) + ", row 125"}));
+}
+
+// A marked pit to learn in is left by one jump from every place on its floor; a deeper one, or
+// one under a ceiling, holds the hero, and a mark with no floor under it is named.
+TEST(LevelCreatures, MarkedPitsAreLeftByOneJumpFromAnywhereOnTheirFloor) {
+    struct Case {
+        const char* what;
+        int depth;        // cells
+        bool roofed;      // a ceiling over the pit, one cell above the ground
+        const char* mark;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"two cells deep", 2, false, "pit 32 101", ""},
+                          Case{"six cells deep", 6, false, "pit 32 105", "the pit marked at column 32, row 105 holds the hero"},
+                          Case{"under a ceiling", 2, true, "pit 32 101", "the pit marked at column 32, row 101 holds the hero"},
+                          Case{"a mark in the rock", 2, false, "pit 32 110", "has no floor the hero stands on"}}) {
+        SCOPED_TRACE(c.what);
+        Source s;
+        for (int r = 100; r < GRID; ++r) s.rows[static_cast<size_t>(r)] = std::string(GRID, '#');
+        for (int r = 90; r < 100; ++r) s.rows[static_cast<size_t>(r)] = std::string(GRID, '.');
+        s.Draw(4, 99, {"@"});
+        for (int r = 100; r < 100 + c.depth; ++r) s.Draw(30, r, {"....."});
+        if (c.roofed) s.Draw(26, 98, {"#############"});
+        s.header.push_back(c.mark);
+        const Island island = MustCompile(s);
+        SpawnCells(island.cells);
+        const std::vector<PitCheck> pits = CheckPits(island.pits);
+        ASSERT_EQ(pits.size(), 1u);
+        const std::vector<std::string> w = PitWarnings(pits);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(w, std::vector<std::string>{});
+            EXPECT_GT(pits[0].places, 20);  // the five cells less the hero's width
+            EXPECT_NE(PitReport(pits)[0].find("one jump leaves each from anywhere on its floor"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_NE(w[0].find(c.warning), std::string::npos) << w[0];
     }
 }
 

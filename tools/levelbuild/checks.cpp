@@ -168,13 +168,6 @@ void Repeats(const Island& island, const std::vector<bool>& blockCells, std::vec
                       CellName(a % GRID, a / GRID) + " are laid out as those from " + CellName(b % GRID, b / GRID));
 }
 
-// The map alone; outside it is solid.
-bool SolidPixel(int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return true;
-    const uint16_t value = GetCell(static_cast<uint16_t>(x / CELL_SIZE), static_cast<uint16_t>(y / CELL_SIZE));
-    return AttributeSolidAt(CellAttribute(value), static_cast<uint32_t>(x % CELL_SIZE), static_cast<uint32_t>(y % CELL_SIZE));
-}
-
 // What the camera shows round the hero's feet, less a margin: the hero stands 140 pixels below
 // the top of the picture and 44 above the HUD, in the middle of its width (the look-ahead aside).
 constexpr int32_t kSeeLeft = 150, kSeeUp = 132, kSeeDown = 36;
@@ -186,7 +179,7 @@ bool InSight(const ReachPlace& p, const CoinPlace& c) {
     const int32_t steps = std::max(std::abs(c.x - eyeX), std::abs(c.y - eyeY)) / 2 + 1;
     for (int32_t s = 1; s < steps; ++s) {
         const int32_t x = eyeX + (c.x - eyeX) * s / steps, y = eyeY + (c.y - eyeY) * s / steps;
-        if (SolidPixel(x, y)) return false;
+        if (MapSolidAt(x, y)) return false;
     }
     return true;
 }
@@ -238,14 +231,12 @@ std::vector<CreaturePlace> SpawnedCreatures() {
 std::vector<std::string> DeepCreatureWarnings(const std::vector<CreaturePlace>& creatures,
                                               const std::vector<ReachPlace>& places) {
     constexpr int32_t kDeepest = 2 * CELL_SIZE;
-    const auto standable = [](int32_t x, int32_t feet) { return !SolidPixel(x, feet - 1) && SolidPixel(x, feet); };
     std::vector<std::string> out;
     for (CreaturePlace c : creatures) {
-        while (c.y < WORLD_SIZE && !SolidPixel(c.x, c.y)) ++c.y;  // one drawn in the air falls first
+        while (c.y < WORLD_SIZE && !MapSolidAt(c.x, c.y)) ++c.y;  // one drawn in the air falls first
         // Its walk: the floor it stands on, out to a wall or an edge either side.
-        int32_t left = c.x, right = c.x;
-        while (left - 1 >= 0 && standable(left - 1, c.y)) --left;
-        while (right + 1 < WORLD_SIZE && standable(right + 1, c.y)) ++right;
+        const FloorSpan walk = FloorAt(c.x, c.y);
+        const int32_t left = walk.left, right = walk.right;
         // On a walk wider than the screen the hero lands on its floor and meets the creature
         // there, face to face; a narrower walk is a pit where it waits below the landing.
         if (right - left >= STRETCH_COLS * CELL_SIZE) continue;
@@ -255,7 +246,7 @@ std::vector<std::string> DeepCreatureWarnings(const std::vector<CreaturePlace>& 
                 if (x < left || x > right) continue;
                 bool open = true;
                 for (int32_t y = p.y; y < c.y - 1 && open; ++y)  // a ladder he climbs down, watching
-                    open = !SolidPixel(x, y) && !IsLadderCell(GetCell(static_cast<uint16_t>(x / CELL_SIZE),
+                    open = !MapSolidAt(x, y) && !IsLadderCell(GetCell(static_cast<uint16_t>(x / CELL_SIZE),
                                                                       static_cast<uint16_t>(y / CELL_SIZE)));
                 if (open) return true;
             }

@@ -95,6 +95,8 @@ const char* ThemeLadder(const std::string& theme) {
 
 std::string ObjectName(uint16_t marker);
 
+constexpr char kEnemyChars[6] = {'F', 'W', 'B', 's', 'c', 'b'};  // the creatures' map characters, by type
+
 class Compiler {
 public:
     Compiler(const std::string& fileName, const TileList& tiles, std::vector<Diagnostic>& errors)
@@ -111,8 +113,7 @@ public:
         Define('o', {Shape::Object, CELL_COIN});
         Define('a', {Shape::Object, CELL_AMMO});
         Define('+', {Shape::Object, CELL_LIFE});
-        const char enemyChars[6] = {'F', 'W', 'B', 's', 'c', 'b'};
-        for (int t = 0; t < 6; ++t) Define(enemyChars[t], {Shape::Object, EnemyMarkers[t]});
+        for (int t = 0; t < 6; ++t) Define(kEnemyChars[t], {Shape::Object, EnemyMarkers[t]});
         const char treasureChars[6] = {'$', '&', '*', 'Y', '!', '%'};
         for (int i = 0; i < 6; ++i)
             Define(treasureChars[i], {Shape::Object, static_cast<uint16_t>(CELL_FIRST_TREASURE + i)});
@@ -131,6 +132,8 @@ private:
     void ParseHeader(int lineNo, const std::string& line);
     void ParseTile(int lineNo, const std::vector<Token>& t);
     void ParseBlock(int lineNo, const std::vector<Token>& t);
+    void ParseFaller(int lineNo, const std::vector<Token>& t);
+    void ParsePit(int lineNo, const std::vector<Token>& t);
     bool NewSymbol(int lineNo, const Token& t);
     void PlaceBlocks(std::vector<uint16_t>& cells);
     void Report(IslandReport& report) const;
@@ -146,6 +149,8 @@ private:
     uint16_t ladder_ = 0;
     int ladderLine_ = 0;
     std::vector<BlockPlan> blocks_;
+    std::array<bool, 256> faller_{};  // characters that draw a faller
+    std::vector<CellPlace> pits_;
     std::vector<std::string> rows_;
     std::vector<int> rowLines_;
     std::vector<Symbol> grid_;
@@ -242,6 +247,31 @@ void Compiler::ParseBlock(int lineNo, const std::vector<Token>& t) {
     blocks_.push_back(b);
 }
 
+void Compiler::ParseFaller(int lineNo, const std::vector<Token>& t) {
+    if (t.size() != 3) {
+        Error(lineNo, t[0].column, "faller needs CHAR and the creature's own character (F, W, B, s, c or b)");
+        return;
+    }
+    if (!NewSymbol(lineNo, t[1])) return;
+    for (int type = 0; type < 6; ++type)
+        if (t[2].text.size() == 1 && t[2].text[0] == kEnemyChars[type]) {
+            Define(t[1].text[0], {Shape::Object, EnemyMarkers[type]});
+            faller_[static_cast<uint8_t>(t[1].text[0])] = true;
+            return;
+        }
+    Error(lineNo, t[2].column, "'" + t[2].text + "' is no creature's character (F, W, B, s, c or b)");
+}
+
+void Compiler::ParsePit(int lineNo, const std::vector<Token>& t) {
+    long col = 0, row = 0;
+    if (t.size() != 3 || !ParseNumber(t[1].text, col) || !ParseNumber(t[2].text, row) || col >= GRID || row >= GRID) {
+        Error(lineNo, t.size() > 1 ? t[1].column : t[0].column,
+              "pit needs the COLUMN and ROW (0 to " + std::to_string(GRID - 1) + ") of an open cell on its floor");
+        return;
+    }
+    pits_.push_back({static_cast<int>(col), static_cast<int>(row)});
+}
+
 void Compiler::ParseHeader(int lineNo, const std::string& line) {
     const std::vector<Token> t = Tokens(line);
     const std::string& key = t[0].text;
@@ -267,6 +297,10 @@ void Compiler::ParseHeader(int lineNo, const std::string& line) {
         ParseTile(lineNo, t);
     } else if (key == "block") {
         ParseBlock(lineNo, t);
+    } else if (key == "faller") {
+        ParseFaller(lineNo, t);
+    } else if (key == "pit") {
+        ParsePit(lineNo, t);
     } else {
         Error(lineNo, t[0].column, "unknown statement '" + key + "'");
     }
@@ -392,6 +426,11 @@ bool Compiler::Run(const std::string& text, Island& out) {
     out.cells = cells;
     out.blocks = blocks_;
     out.designRows = rows_;
+    out.fallers.clear();
+    for (int r = 0; r < GRID; ++r)
+        for (int c = 0; c < GRID; ++c)
+            if (faller_[static_cast<uint8_t>(rows_[static_cast<size_t>(r)][static_cast<size_t>(c)])]) out.fallers.push_back({c, r});
+    out.pits = pits_;
     Report(out.report);
     return true;
 }

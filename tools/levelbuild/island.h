@@ -10,6 +10,10 @@
 //                                     up-right, right, down-right, down, down-left, left,
 //                                     up-left; SPEED pixels a tick (1-8); TIME in 16 ticks
 //                                     (1-127) before it turns back
+//   faller CHAR KIND                  CHAR draws the creature KIND (F W B s c b) whose fall the
+//                                     island means: the creature check lets it go anywhere
+//   pit COL ROW                       the pit whose floor the open cell (COL, ROW) stands on is
+//                                     one to learn in: a jump leaves it from anywhere on its floor
 //   map                               then 128 rows of 128 characters, then
 //   end
 //
@@ -85,11 +89,19 @@ struct IslandReport {
     std::vector<std::string> text() const;
 };
 
+// A cell of the map, named by its column and row.
+struct CellPlace {
+    int col = 0, row = 0;
+    bool operator==(const CellPlace& o) const { return col == o.col && row == o.row; }
+};
+
 struct Island {
     std::vector<uint16_t> cells;  // GRID x GRID, row by row
     std::vector<BlockPlan> blocks;
     IslandReport report;
     std::vector<std::string> designRows;  // the map as written
+    std::vector<CellPlace> fallers;       // the cells of creatures drawn with a faller's character
+    std::vector<CellPlace> pits;          // an open cell on the floor of each pit to learn in
 };
 
 // Chooses the tiles of a grid of shapes for a theme: every shaped cell gets the theme's tile

@@ -11,6 +11,7 @@
 #include "checks.h"
 #include "island.h"
 #include "reach.h"
+#include "roaming.h"
 
 namespace {
 
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
             std::vector<std::string> warnings = levels::MapWarnings(island);
             levels::SpawnCells(island.cells);
             for (const std::string& w : levels::StartWarnings()) warnings.push_back(w);
+            levels::SpawnCells(island.cells);
+            const std::vector<levels::Roamer> roamers = levels::FollowCreatures(island.fallers);
+            for (const std::string& line : levels::RoamingReport(roamers)) std::printf("%s\n", line.c_str());
+            for (const std::string& w : levels::RoamingWarnings(roamers)) warnings.push_back(w);
+            levels::SpawnCells(island.cells);
+            const std::vector<levels::PitCheck> pits = levels::CheckPits(island.pits);
+            for (const std::string& line : levels::PitReport(pits)) std::printf("%s\n", line.c_str());
+            for (const std::string& w : levels::PitWarnings(pits)) warnings.push_back(w);
             levels::SpawnCells(island.cells);
             const std::vector<levels::CoinPlace> coins = levels::SpawnedCoins();
             const std::vector<levels::CreaturePlace> creatures = levels::SpawnedCreatures();

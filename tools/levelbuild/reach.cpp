@@ -35,6 +35,28 @@ struct Spot {
     int world;  // -1 on the map; else the block position it stands on
 };
 
+// The hero at rest at a place, standing or hanging on a ladder, ready to jump.
+void PlaceHero(float x, float y, bool climbing) {
+    Hero& h = Heroes[0];
+    h.x = x, h.y = y, h.vx = 0.0f, h.vy = 0.0f;
+    h.facingRight = 1;
+    h.walkPhase = 0.0f;
+    h.frame = climbing ? 3 : 0;
+    h.active = 1;
+    h.jumpTicks = 7;
+    h.groundTicks = climbing ? 0 : 4;
+    h.graceTicks = 0;
+    h.controls = climbing ? uint32_t{HERO_CLIMBING} : 0u;
+}
+
+void Tick(uint32_t now) {
+    StepHeroControls(Heroes[0], now);
+    UpdateHeroes();
+    ++FrameCounter;
+}
+
+bool OnGround(const Hero& h) { return h.groundTicks == 4 && h.vy == 0.0f; }
+
 // Air steering after a jump or a fall: keep the direction, let go at the top of the jump, or
 // hold up as well to catch ladders.
 enum class Air { Hold, ReleaseAtTop, HoldUp, Reverse };
@@ -62,23 +84,7 @@ private:
             b.dx = b.dy = 0;
         }
     }
-    void Start(const Spot& p) {
-        Hero& h = Heroes[0];
-        h.x = p.x, h.y = p.y, h.vx = 0.0f, h.vy = 0.0f;
-        h.facingRight = 1;
-        h.walkPhase = 0.0f;
-        h.frame = p.climbing ? 3 : 0;
-        h.active = 1;
-        h.jumpTicks = 7;
-        h.groundTicks = p.climbing ? 0 : 4;
-        h.graceTicks = 0;
-        h.controls = p.climbing ? uint32_t{HERO_CLIMBING} : 0u;
-    }
-    static void Tick(uint32_t now) {
-        StepHeroControls(Heroes[0], now);
-        UpdateHeroes();
-        ++FrameCounter;
-    }
+    static void Start(const Spot& p) { PlaceHero(p.x, p.y, p.climbing); }
     static bool MapSolid(float x, float y) {
         const auto px = static_cast<uint16_t>(static_cast<int32_t>(x));
         const auto py = static_cast<uint16_t>(static_cast<int32_t>(y));
@@ -171,7 +177,7 @@ void Explorer::Simulate(int from, const Spot& p, int w, uint32_t run, int runTic
             Add(Here(w), from);
             return;
         }
-        const bool onGround = h.groundTicks == 4 && h.vy == 0.0f;
+        const bool onGround = OnGround(h);
         if (!onGround) {
             airborne = true;
             continue;
@@ -206,7 +212,7 @@ void Explorer::Climb(int from, const Spot& p, uint32_t dir) {
             }
             continue;
         }
-        const bool onGround = h.groundTicks == 4 && h.vy == 0.0f;
+        const bool onGround = OnGround(h);
         if (onGround) {
             Add(Here(0), from);
             return;
@@ -255,7 +261,7 @@ ReachResult Explorer::Run() {
     SetWorld(0);
     Spot start = {Heroes[0].x, Heroes[0].y, false, -1};
     Start(start);
-    for (int t = 0; t < kTimeout && !(Heroes[0].groundTicks == 4 && Heroes[0].vy == 0.0f); ++t) Tick(0);
+    for (int t = 0; t < kTimeout && !OnGround(Heroes[0]); ++t) Tick(0);
     if (Add(Here(0), -1) != 0) return result;
 
     const uint32_t sides[2] = {HERO_LEFT, HERO_RIGHT};
@@ -335,15 +341,22 @@ void SpawnCells(const std::vector<uint16_t>& cells) {
     SpawnObjects();
 }
 
-namespace {
-
-// The map alone, as the probe's first step reads it; outside the map is solid.
 bool MapSolidAt(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= WORLD_SIZE || y >= WORLD_SIZE) return true;
     const uint16_t value = GetCell(static_cast<uint16_t>(x / CELL_SIZE), static_cast<uint16_t>(y / CELL_SIZE));
     return AttributeSolidAt(CellAttribute(value), static_cast<uint32_t>(x % CELL_SIZE),
                             static_cast<uint32_t>(y % CELL_SIZE));
 }
+
+FloorSpan FloorAt(int32_t x, int32_t feet) {
+    const auto standable = [feet](int32_t px) { return !MapSolidAt(px, feet - 1) && MapSolidAt(px, feet); };
+    FloorSpan span{x, x};
+    while (span.left > 0 && standable(span.left - 1)) --span.left;
+    while (span.right < WORLD_SIZE - 1 && standable(span.right + 1)) ++span.right;
+    return span;
+}
+
+namespace {
 
 constexpr int32_t kLongestTrip = 8192;  // ticks; no island block travels longer each way
 
@@ -406,6 +419,81 @@ std::vector<std::string> ReachReport(const ReachResult& result, const std::vecto
 ReachResult CheckReach() {
     Explorer explorer;
     return explorer.Run();
+}
+
+namespace {
+
+// Jumps from rest at the feet's place x with the side held from the press until the hero stands
+// again: true when he stands higher than he started.
+bool JumpsOut(int32_t x, int32_t floorY, uint32_t side) {
+    PlaceHero(static_cast<float>(x), static_cast<float>(floorY), false);
+    const Hero& h = Heroes[0];
+    bool airborne = false;
+    for (int t = 0; t < kTimeout; ++t) {
+        Tick(t == 0 ? side | HERO_JUMP : side);
+        if (!OnGround(h)) {
+            airborne = true;
+        } else if (airborne) {
+            return h.y < static_cast<float>(floorY);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<PitCheck> CheckPits(const std::vector<CellPlace>& pits) {
+    std::vector<PitCheck> out;
+    for (const CellPlace& mark : pits) {
+        PitCheck pit;
+        pit.mark = mark;
+        const int32_t x = mark.col * CELL_SIZE + CELL_SIZE / 2;
+        int32_t y = mark.row * CELL_SIZE + CELL_SIZE / 2;
+        pit.floored = !MapSolidAt(x, y);
+        while (y < WORLD_SIZE && !MapSolidAt(x, y)) ++y;
+        pit.floored = pit.floored && y < WORLD_SIZE;
+        if (pit.floored) {
+            pit.floorY = y;
+            const FloorSpan floor = FloorAt(x, y);
+            pit.left = floor.left, pit.right = floor.right;
+            for (int32_t px = pit.left; px <= pit.right; ++px) {
+                PlaceHero(static_cast<float>(px), static_cast<float>(y), false);
+                if (HeroLeftWallSolid(Heroes[0]) || HeroRightWallSolid(Heroes[0])) continue;  // no room to stand
+                ++pit.places;
+                if (!JumpsOut(px, y, HERO_LEFT) && !JumpsOut(px, y, HERO_RIGHT)) pit.stuck.push_back(px);
+            }
+        }
+        out.push_back(pit);
+    }
+    return out;
+}
+
+std::vector<std::string> PitReport(const std::vector<PitCheck>& pits) {
+    if (pits.empty()) return {};
+    int32_t places = 0;
+    bool clean = true;
+    for (const PitCheck& p : pits) {
+        places += p.places;
+        clean = clean && p.floored && p.places > 0 && p.stuck.empty();
+    }
+    return {"  pits       " + std::to_string(pits.size()) + " to learn in, " + std::to_string(places) + " places tried: " +
+            (clean ? "one jump leaves each from anywhere on its floor" : "not every one is left by one jump")};
+}
+
+std::vector<std::string> PitWarnings(const std::vector<PitCheck>& pits) {
+    std::vector<std::string> out;
+    for (const PitCheck& p : pits) {
+        const std::string name = "the pit marked at column " + std::to_string(p.mark.col) + ", row " + std::to_string(p.mark.row);
+        if (!p.floored || p.places == 0) {
+            out.push_back(name + " has no floor the hero stands on");
+            continue;
+        }
+        if (p.stuck.empty()) continue;
+        out.push_back(name + " holds the hero: no jump leaves it from " + std::to_string(p.stuck.size()) + " of its " +
+                      std::to_string(p.places) + " places, the first at x " + std::to_string(p.stuck.front()) +
+                      " (column " + std::to_string(p.stuck.front() / CELL_SIZE) + ")");
+    }
+    return out;
 }
 
 }  // namespace levels

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "island.h"
+
 namespace levels {
 
 struct ReachPlace {
@@ -25,6 +27,16 @@ struct ReachResult {
     int32_t places = 0;              // places explored
     std::vector<ReachPlace> found;   // every place found: standing, riding or on a ladder
 };
+
+// The map alone at a world pixel, as the probe's first step reads it (no blocks); outside the map
+// is solid.
+bool MapSolidAt(int32_t x, int32_t y);
+// The floor under feet at (x, feet) in the map alone, as far as it reaches either side of x
+// (ground with open air above it): the first and last x of its pixels.
+struct FloorSpan {
+    int32_t left, right;
+};
+FloorSpan FloorAt(int32_t x, int32_t feet);
 
 // Loads compiled cells into the level map and spawns them with the game's SpawnObjects, after
 // emptying every object table.
@@ -45,5 +57,20 @@ std::vector<std::string> ReachReport(const ReachResult& result, const std::vecto
 // The world must be spawned (SpawnObjects) with the hero in the table; pick-ups the check
 // touches are taken from the table.
 ReachResult CheckReach();
+
+// A pit to learn jumping in: from every place on its floor where the hero stands, one jump with
+// left or right held from the press lands him on ground above the pit's floor.
+struct PitCheck {
+    CellPlace mark;
+    bool floored = false;                // the mark is an open cell with a floor under it
+    int32_t floorY = 0, left = 0, right = 0;  // the floor's top and the feet's places on it
+    int32_t places = 0;                  // places of the hero tried
+    std::vector<int32_t> stuck;          // the places (the feet's x) no jump leaves the pit from
+};
+// The world must be spawned; the hero is left wherever the last jump took it.
+std::vector<PitCheck> CheckPits(const std::vector<CellPlace>& pits);
+// The report's line on the pits, and a warning for each pit that holds the hero.
+std::vector<std::string> PitReport(const std::vector<PitCheck>& pits);
+std::vector<std::string> PitWarnings(const std::vector<PitCheck>& pits);
 
 }  // namespace levels

@@ -310,6 +310,7 @@ void Flip() {
     gHaveFrame = true;
     gTextureCurrent = false;
     Render();
+    sdlbackend::NotePresent();
 }
 
 void SetPalette(int first, int count, const PaletteColour* entries) {

@@ -20,3 +20,9 @@ if(TARGET zem_tests)
       -DRUN=${CMAKE_SOURCE_DIR}/assets/islands/island1.run -DWORK=${CMAKE_BINARY_DIR}/zemrun_replay
       -P ${CMAKE_SOURCE_DIR}/tests/zemrun_replay_check.cmake)
 endif()
+
+# The desktop's sharp enlargement on the processor, alone.
+if(ZEM_BENCH AND benchmark_FOUND)
+  add_executable(bench_scaler bench/bench_scaler.cpp)
+  target_link_libraries(bench_scaler PRIVATE zem_platform_common benchmark::benchmark)
+endif()

@@ -332,6 +332,26 @@ TEST_F(BlockTest, ProbeIndexIsDroppedWhenBlocksMoveOrAppear) {
     EXPECT_EQ(BlockSolidAt(16 * 5 + 4, 16 * 3 + 4), 1);
 }
 
+// An index made inside another leaves the outer one live, unless a block moved meanwhile.
+TEST_F(BlockTest, NestedProbeIndexKeepsOrDropsTheOuterOne) {
+    MapFromText(20, 10, {"##"});
+    PlaceBlockGroup(5, 0, 20, 10, 16, 1, 1, 2, 1);  // right at 16: a whole cell a tick
+    SpawnBlock(5, 0);
+    const BlockProbeIndex outer;
+    { const BlockProbeIndex inner; }
+    // Moved behind the index's back: a live index still finds the block where it was made.
+    Blocks[0].x += 16;
+    EXPECT_EQ(BlockSolidAt(16 * 6 + 4, 4), 0);
+    Blocks[0].x -= 16;
+    {
+        const BlockProbeIndex inner;
+        SteerBlocks();
+        MoveBlocks();
+    }
+    EXPECT_EQ(BlockSolidAt(16 * 6 + 4, 4), 1);
+    EXPECT_EQ(BlockSolidAt(16 * 5 + 4, 4), 0);
+}
+
 TEST_F(BlockTest, EndlessTravelWrapsInsteadOfOverflowing) {
     MapFromText(20, 10, {"#"});
     PlaceBlockGroup(5, 6, 20, 10, 65535, 1, 1, 3, 0);

@@ -13,6 +13,9 @@
 
 MovingBlock Blocks[MAX_BLOCKS];
 int32_t BlocksInUse = 0;
+bool BlockIndexLive = false;
+uint16_t BlockIndexColumns[MAP_CELLS];
+uint16_t BlockIndexRows[MAP_CELLS];
 
 const int8_t BlockDirections[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                       {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
@@ -27,12 +30,6 @@ int32_t WrapAdd(int32_t a, int32_t b) {
 int32_t WrapSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
-
-// The probes' index: for each map column and row, the blocks (bit i for record i) that may cover a
-// pixel in it. It may hold more than those that do: each one found is still tested exactly.
-bool indexed = false;
-uint16_t columnBlocks[MAP_CELLS];
-uint16_t rowBlocks[MAP_CELLS];
 
 // Marks the cells of one axis holding a pixel p of the map that the block's test passes: bits 4 to
 // 19 of p - start below extent, that is (p - start) mod 2^20 below extent * 16.
@@ -66,29 +63,31 @@ bool SolidIn(const MovingBlock& b, int32_t px, int32_t py) {
 
 }  // namespace
 
-BlockProbeIndex::BlockProbeIndex() {
-    std::memset(columnBlocks, 0, sizeof columnBlocks);
-    std::memset(rowBlocks, 0, sizeof rowBlocks);
+BlockProbeIndex::BlockProbeIndex() : outer_(BlockIndexLive) {
+    std::memset(BlockIndexColumns, 0, sizeof BlockIndexColumns);
+    std::memset(BlockIndexRows, 0, sizeof BlockIndexRows);
     for (int32_t i = 0; i < BlocksInUse; ++i) {
         const MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
         const auto bit = static_cast<uint16_t>(1u << i);
-        MarkSpan(columnBlocks, bit, b.x, b.width);
-        MarkSpan(rowBlocks, bit, b.y, b.height);
+        MarkSpan(BlockIndexColumns, bit, b.x, b.width);
+        MarkSpan(BlockIndexRows, bit, b.y, b.height);
     }
-    indexed = true;
+    BlockIndexLive = true;
 }
 
-BlockProbeIndex::~BlockProbeIndex() { indexed = false; }
+// An outer index stays live only if nothing dropped this one: then no block moved or appeared
+// since the outer one was made, and the marks are the same.
+BlockProbeIndex::~BlockProbeIndex() { BlockIndexLive = outer_ && BlockIndexLive; }
 
 void ClearBlocks() {
-    indexed = false;
+    BlockIndexLive = false;
     for (MovingBlock& b : Blocks) b.active = 0;
     BlocksInUse = 0;
 }
 
 void FreeBlocks() {
-    indexed = false;
+    BlockIndexLive = false;
     for (MovingBlock& b : Blocks) {
         if (b.active == 0) continue;
         delete[] b.cells;
@@ -106,7 +105,7 @@ void SpawnBlock(int32_t col, int32_t row) {
         }
     }
     if (b == nullptr) return;
-    indexed = false;
+    BlockIndexLive = false;
     const auto cell = [](int32_t c, int32_t r) {
         return GetCell(static_cast<uint16_t>(c), static_cast<uint16_t>(r));
     };
@@ -171,7 +170,7 @@ void SteerBlocks() {
 }
 
 void MoveBlocks() {
-    indexed = false;
+    BlockIndexLive = false;
     for (int32_t i = 0; i < BlocksInUse; ++i) {
         MovingBlock& b = Blocks[i];
         if (b.active == 0) continue;
@@ -182,10 +181,10 @@ void MoveBlocks() {
     }
 }
 
-int32_t BlockSolidAt(int32_t px, int32_t py) {
-    if (indexed && static_cast<uint32_t>(px) < WORLD_SIZE && static_cast<uint32_t>(py) < WORLD_SIZE) {
+int32_t BlockSolidScan(int32_t px, int32_t py) {
+    if (BlockIndexLive && static_cast<uint32_t>(px) < WORLD_SIZE && static_cast<uint32_t>(py) < WORLD_SIZE) {
         // The candidates, lowest record first: the order of the whole scan.
-        for (uint32_t m = columnBlocks[px / CELL_SIZE] & rowBlocks[py / CELL_SIZE]; m != 0; m &= m - 1)
+        for (uint32_t m = BlockIndexColumns[px / CELL_SIZE] & BlockIndexRows[py / CELL_SIZE]; m != 0; m &= m - 1)
             if (SolidIn(Blocks[__builtin_ctz(m)], px, py)) return 1;
         return 0;
     }

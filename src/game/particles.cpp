@@ -1,6 +1,7 @@
 // Particles: single falling, bouncing pixels, and bursts of pictures into them.
 #include "game/particles.h"
 
+#include "game/blocks.h"
 #include "game/probe.h"
 #include "game/state.h"
 #include "platform/platform.h"
@@ -65,6 +66,8 @@ void ExplodeSprite(Sprite* sprite, int32_t cx, int32_t cy, const SpriteTransform
 }
 
 void UpdateParticles() {
+    // No block moves while the particles do: the blocks' index spares each probe the table's scan.
+    const BlockProbeIndex blocks;
     for (Particle& p : Particles) {
         if (p.life == 0) continue;
         --p.life;

@@ -37,8 +37,19 @@ private:
     void ScaleAny(const Pixel* page, Colour colour, int pageW, int pageH, int scaleX, int scaleY,
                   uint32_t* out, int outPitch, int outW, int outH, const uint8_t* changed);
 
+    template <typename Pixel, typename Colour>
+    void ScaleRepeated(const Pixel* page, Colour colour, int pageW, int pageH, uint32_t* out,
+                       int outPitch, int outW, int outH, const uint8_t* changed);
+
+    struct Run {
+        int32_t column;  // page column
+        int32_t length;  // output pixels that repeat it
+    };
     std::vector<Tap> columns_, rows_;
+    std::vector<Run> runs_;       // across, when no output pixel blends two page pixels; else empty
+    int repeat_ = 0;              // the runs are every page pixel this many times over, or 0
     std::vector<uint32_t> wide_;  // the page's rows already stretched to outW
+    std::vector<uint32_t> narrow_;  // the page's rows in colour, then one blended row (runs_ only)
     int key_[5] = {0, 0, 0, 0, 0};
     // What the last ScaleIndexed drew, to find the rows that changed since.
     std::vector<uint8_t> lastPage_;

@@ -34,13 +34,16 @@ bool LockSurface(Surface* s, uint8_t** pixels, int32_t* pitch) {
         return false;
     }
     ++s->lockCount;
+    s->opaqueTile = -1;  // it may be written now
     *pixels = s->pixels.data();
     *pitch = s->width;
     return true;
 }
 
 void UnlockSurface(Surface* s) {
-    if (s != nullptr && s->lockCount > 0) --s->lockCount;
+    if (s == nullptr) return;
+    if (s->lockCount > 0) --s->lockCount;
+    s->opaqueTile = -1;  // written while it was locked
 }
 
 namespace {
@@ -124,22 +127,34 @@ inline void KeyedRow(const uint8_t* from, uint8_t* to, int32_t n) {
 
 enum class RowMode { kCopy, kKeyed, kKeyedSelf };
 
+template <typename Row>
+void EachRow(const uint8_t* from, size_t fromPitch, uint8_t* to, size_t toPitch, int32_t rows, Row row) {
+    for (int32_t y = 0; y < rows; ++y, from += fromPitch, to += toPitch) row(from, to);
+}
+
 // Copies `rows` rows of `width` pixels. Everything arrives by value, so no pixel store can make
-// the compiler load a pointer or a count again. A surface drawn onto itself keeps the
-// pixel-by-pixel order, in which a pixel already written may be read again.
+// the compiler load a pointer or a count again; how a row is worked out is chosen once for all
+// its rows. A surface drawn onto itself keeps the pixel-by-pixel order, in which a pixel already
+// written may be read again.
 void CopyRows(const uint8_t* from, size_t fromPitch, uint8_t* to, size_t toPitch, int32_t width,
               int32_t rows, RowMode mode) {
-    for (int32_t y = 0; y < rows; ++y, from += fromPitch, to += toPitch) {
-        if (mode == RowMode::kCopy) {
-            std::copy(from, from + width, to);
-        } else if (mode == RowMode::kKeyed) {
-            KeyedRow(from, to, width);
-        } else {
-            for (int32_t x = 0; x < width; ++x) {
-                if (from[x] != 0) to[x] = from[x];
-            }
-        }
+    if (mode == RowMode::kCopy) {
+        return EachRow(from, fromPitch, to, toPitch, rows,
+                       [width](const uint8_t* f, uint8_t* t) { std::copy(f, f + width, t); });
     }
+    if (mode == RowMode::kKeyed && width >= 4) {
+        if (width == 16) {
+            return EachRow(from, fromPitch, to, toPitch, rows,
+                           [](const uint8_t* f, uint8_t* t) { Keyed<16>(f, t).Store(t); });
+        }
+        return EachRow(from, fromPitch, to, toPitch, rows,
+                       [width](const uint8_t* f, uint8_t* t) { KeyedRow(f, t, width); });
+    }
+    EachRow(from, fromPitch, to, toPitch, rows, [width](const uint8_t* f, uint8_t* t) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (f[x] != 0) t[x] = f[x];
+        }
+    });
 }
 
 }  // namespace
@@ -152,9 +167,17 @@ bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, u
     if (w != srcRect.right - srcRect.left || h != srcRect.bottom - srcRect.top) return false;
     if (srcRect.left >= srcRect.right || srcRect.top >= srcRect.bottom || !Inside(srcRect, src))
         return false;
-    const RowMode mode = (flags & BLT_KEYSRC) == 0 || !src->colourKey ? RowMode::kCopy
-                         : src == dst                                ? RowMode::kKeyedSelf
-                                                                     : RowMode::kKeyed;
+    RowMode mode = (flags & BLT_KEYSRC) == 0 || !src->colourKey ? RowMode::kCopy
+                   : src == dst                                ? RowMode::kKeyedSelf
+                                                               : RowMode::kKeyed;
+    // A tile (a 16 x 16 surface) without a hole, most rock and wall, is copied plainly: whether it
+    // has one is found once after it was last written.
+    bool opaque = false;
+    if (mode == RowMode::kKeyed && src->width == 16 && src->height == 16) {
+        if (src->opaqueTile < 0) src->opaqueTile = std::count(src->pixels.begin(), src->pixels.end(), 0) == 0;
+        opaque = src->opaqueTile == 1;
+    }
+    dst->opaqueTile = -1;
     const uint8_t* const srcPixels = src->pixels.data();
     uint8_t* const dstPixels = dst->pixels.data();
     const size_t srcPitch = static_cast<size_t>(src->width);
@@ -169,10 +192,17 @@ bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, u
                               static_cast<size_t>(srcRect.left);
         uint8_t* to = dstPixels + static_cast<size_t>(dstRect.top) * dstPitch +
                       static_cast<size_t>(dstRect.left);
+        if (opaque) {
+#pragma GCC unroll 16
+            for (int32_t y = 0; y < 16; ++y, from += srcPitch, to += dstPitch) std::memcpy(to, from, 16);
+            return true;
+        }
+#pragma GCC unroll 16
         for (int32_t y = 0; y < 16; ++y, from += srcPitch, to += dstPitch)
             Keyed<16>(from, to).Store(to);
         return true;
     }
+    if (opaque) mode = RowMode::kCopy;  // the key would change nothing
     return ForEachClippedPiece(dst, dstRect, [=](const Rect& piece) {
         const int32_t sx = srcRect.left + (piece.left - dstRect.left);
         const int32_t sy = srcRect.top + (piece.top - dstRect.top);
@@ -184,6 +214,7 @@ bool Blt(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, u
 
 bool FillBlt(Surface* dst, const Rect& dstRect, uint8_t colour) {
     if (dst == nullptr || dst->lockCount > 0) return false;
+    dst->opaqueTile = -1;
     return ForEachClippedPiece(dst, dstRect, [&](const Rect& piece) {
         for (int32_t y = piece.top; y < piece.bottom; ++y) {
             uint8_t* row = &dst->pixels[static_cast<size_t>(y) * dst->width];

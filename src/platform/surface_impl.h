@@ -19,6 +19,9 @@ struct Surface {
     bool colourKey = false;
     Clipper* clipper = nullptr;
     int lockCount = 0;
+    // For a 16 x 16 surface (a tile): 1 when no pixel is 0, so a keyed blit of it is a plain copy;
+    // 0 when one is; -1 when not known since it was last written (locked, blitted or drawn into).
+    int8_t opaqueTile = -1;
 };
 
 }  // namespace plat

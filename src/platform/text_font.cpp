@@ -188,6 +188,7 @@ void TextOut(Surface* s, int32_t x, int32_t y, const char* text, int32_t length,
     if (s == nullptr || text == nullptr || length <= 0) return;
     if (s->width <= 0 || s->height <= 0) return;
     if (s->pixels.size() < static_cast<size_t>(s->width) * static_cast<size_t>(s->height)) return;
+    s->opaqueTile = -1;
 
     // The drawable areas: the clip list's rectangles cut to the surface, or the whole surface.
     const Rect whole{0, 0, s->width, s->height};

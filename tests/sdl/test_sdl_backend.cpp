@@ -310,6 +310,45 @@ TEST(SdlSharpScaler, IndexedPageRedrawsOnlyTheRowsThatChanged) {
     EXPECT_EQ(out, fresh(other));
 }
 
+// Where the width is a whole multiple of the page's, the rows are blended before their pixels are
+// repeated: the picture must be word for word the one of repeating first, then blending, with the
+// same taps and the same fixed-point weights, for every repeat count (2, 3 and 4 have their own
+// vector code) and into a pitch wider than the picture.
+TEST(SdlSharpScaler, RepeatedColumnsGiveTheTwoPassPictureExactly) {
+    const int pw = 9, ph = 5;
+    std::vector<uint32_t> page(size_t(pw * ph));
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = 0xFF000000u | uint32_t((i * 97) & 255) << 16 | uint32_t((i * 31 + 7) & 255) << 8 | uint32_t((i * 53 + 200) & 255);
+    auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+        uint32_t r = 0xFF000000u;
+        for (int shift : {0, 8, 16}) r |= ((((a >> shift) & 255) * (256 - w) + ((b >> shift) & 255) * w) >> 8) << shift;
+        return r;
+    };
+    for (const int k : {1, 2, 3, 4, 5}) {
+        for (const int outH : {ph * k, ph * k + 3, ph * k * 6 / 5}) {
+            const int outW = pw * k, pitch = outW + 5;
+            std::vector<plat::view::SharpScaler::Tap> columns, rows;
+            plat::view::SharpScaler::MakeTaps(outW, pw, k, columns);
+            plat::view::SharpScaler::MakeTaps(outH, ph, std::max(1, outH / ph), rows);
+            std::vector<uint32_t> out(size_t(pitch * outH), 0x12345678u);
+            plat::view::SharpScaler scaler;
+            scaler.Scale(page.data(), pw, ph, k, std::max(1, outH / ph), out.data(), pitch, outW, outH);
+            for (int y = 0; y < outH; ++y) {
+                const auto& r = rows[size_t(y)];
+                for (int x = 0; x < outW; ++x) {
+                    const auto& c = columns[size_t(x)];
+                    auto across = [&](int row) {
+                        return mix(page[size_t(row * pw + c.first)], page[size_t(row * pw + c.second)], c.weight);
+                    };
+                    ASSERT_EQ(out[size_t(y * pitch + x)], mix(across(r.first), across(r.second), r.weight))
+                        << k << " " << outH << " at " << x << "," << y;
+                }
+                ASSERT_EQ(out[size_t(y * pitch + outW)], 0x12345678u) << "row " << y << " overran";
+            }
+        }
+    }
+}
+
 TEST(SdlSharpScaler, WholeNumberFactorsCopyPixelsWithoutBlending) {
     std::vector<uint32_t> page = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};  // 2 x 2
     std::vector<uint32_t> out(6 * 4);

@@ -302,6 +302,7 @@ void Flip() {
     gHaveFrame = true;
     gTextureCurrent = false;
     Render();
+    sdlbackend::NotePresent();
 }
 
 void SetPalette(int first, int count, const PaletteColour* entries) {

@@ -16,6 +16,7 @@ void SetError(const char* what, const char* detail);
 void RepaintWindow();        // shows the last presented picture again (exposed, resized)
 void DropRenderTextures();   // the renderer lost its textures: make them again when needed
 void CloseDisplayTextures(); // before the renderer goes away
+void NotePresent();          // a picture went to the window (present_log.cpp)
 
 // Input hook for the window's event handling: key presses, pads plugged in or out and their
 // buttons (sdl_keyboard.cpp).

@@ -25,8 +25,8 @@ inline void ResetKeep() {
     CancelReplay();
     EndReplay();
     ExtrasRow = 0;
-    ModernPlay = false;
-    ModernParts = 0;
+    Choices.modernPlay = false;
+    Choices.modernParts = 0;
 }
 
 // XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder of the build for the test's time.

@@ -28,8 +28,8 @@ constexpr int32_t kMinTimeLeft = ISLAND_TIME * 4 / 10;
 class IslandRun : public PlayTest, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override {
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
         PlayTest::TearDown();
     }
 };
@@ -41,8 +41,8 @@ TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
     route::Run run;
     std::string error;
     ASSERT_TRUE(route::LoadRun(RunPath(island, modern), run, error)) << error;
-    ModernPlay = modern;
-    ModernParts = modern ? uint32_t{MODERN_ALL_PARTS} : 0u;  // only the feel changes the way
+    Choices.modernPlay = modern;
+    Choices.modernParts = modern ? uint32_t{MODERN_ALL_PARTS} : 0u;  // only the feel changes the way
     ASSERT_EQ(run.island, island);
     UseBuiltIsland(island);
 

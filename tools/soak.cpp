@@ -30,6 +30,7 @@
 #include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "input/run_keys.h"
 #include "platform/headless/headless.h"
 #include "runfile.h"
 #include "sim.h"
@@ -174,7 +175,7 @@ private:
 
     void ReleaseGameKeys() {
         if (held_ == 0) return;
-        for (uint8_t key : kGameKeys) plat::headless::SetKey(key, false);
+        for (int i = 0; i < kMoveKeyCount; ++i) plat::headless::SetKey(kRunKeyScanCodes[i], false);
         held_ = 0;
     }
 
@@ -206,17 +207,16 @@ private:
             return;
         }
         // A new set of held keys for 5 to 60 frames; right and left most often.
-        const int percent[6] = {35, 40, 25, 15, 20, 10};
+        const int percent[kMoveKeyCount] = {35, 40, 25, 15, 20, 10};
         held_ = 0;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kMoveKeyCount; ++i) {
             const bool down = dice_.Below(100) < percent[i];
-            plat::headless::SetKey(kGameKeys[i], down);
+            plat::headless::SetKey(kRunKeyScanCodes[i], down);
             held_ |= uint8_t(down) << i;
         }
         nextAction_ = frame + 5 + uint32_t(dice_.Below(56));
     }
 
-    static constexpr uint8_t kGameKeys[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
     testislands::Dice dice_;
     std::vector<route::Run> runs_;
     bool winningGame_ = false;

@@ -43,6 +43,8 @@ int Usage() {
     return 2;
 }
 
+constexpr size_t kLargestScript = 16u << 20;  // a key script is a few thousand lines
+
 bool ParseKeyEvent(const std::string& text, plat::headless::KeyEvent& out) {
     unsigned frame = 0, code = 0;
     char state[8] = {};
@@ -54,8 +56,9 @@ bool ParseKeyEvent(const std::string& text, plat::headless::KeyEvent& out) {
 }
 
 bool ReadKeyFile(const std::string& path, std::vector<plat::headless::KeyEvent>& keys) {
-    std::ifstream in(path);
-    if (!in) return false;
+    std::string text, problem;
+    if (plat::ReadWholeFile(path.c_str(), kLargestScript, &text, &problem) != plat::KEPT_READ) return false;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
@@ -164,6 +167,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--run") {
             runPaths.push_back(value);
         } else if (arg == "--replay") {
+            if (!replay.empty()) {
+                std::fprintf(stderr, "zemrun: --replay plays one run file: given twice\n");
+                return Usage();
+            }
             replay = value;
         } else if (arg == "--keys-out") {
             keysOut = value;
@@ -186,14 +193,13 @@ int main(int argc, char** argv) {
     }
     std::string replayText;
     if (!replay.empty()) {
-        std::ifstream in(replay, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            std::fprintf(stderr, "zemrun: cannot read %s\n", replay.c_str());
+        std::string problem;
+        const plat::KeptRead read = plat::ReadWholeFile(replay.c_str(), plat::kKeptFileLargest, &replayText, &problem);
+        if (read != plat::KEPT_READ) {
+            std::fprintf(stderr, "zemrun: cannot read %s (%s)\n", replay.c_str(),
+                         read == plat::KEPT_MISSING ? "no such file" : problem.c_str());
             return 1;
         }
-        replayText = text.str();
     }
     if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr, "zemrun: cannot enter %s\n", data.c_str());

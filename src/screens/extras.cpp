@@ -89,9 +89,9 @@ void Hint(std::string& out) {
 // Left, right or select on a modern play row turns its choice over.
 void ToggleModern() {
     if (ExtrasRow == kModernRow) {
-        SetModernPlay(!ModernPlay);
+        SetModernPlay(!Choices.modernPlay);
     } else {
-        ModernParts ^= kPartRows[ExtrasRow - kModernRow - 1].part;
+        Choices.modernParts ^= kPartRows[ExtrasRow - kModernRow - 1].part;
     }
     PlaySound(&SfxJump, 0);
 }
@@ -169,14 +169,14 @@ void ExtrasScene() {
     }
     font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
     DrawText(font, "MODERN PLAY:", 40, 102, 0);
-    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 102, 2);
+    DrawText(font, Choices.modernPlay ? "ON" : "OFF", 280, 102, 2);
     for (int32_t i = 0; i < kPartCount; ++i) {
         font = ExtrasRow == kModernRow + 1 + i ? &FontHighlight : &FontNormal;
         const int32_t y = 115 + 13 * i;
         DrawText(font, kPartRows[i].label, 56, y, 0);
         // A part chosen while the master is off shows in brackets: kept, not in effect.
-        const bool chosen = (ModernParts & kPartRows[i].part) != 0;
-        DrawText(font, !chosen ? "OFF" : ModernPlay ? "ON" : "(ON)", 280, y, 2);
+        const bool chosen = (Choices.modernParts & kPartRows[i].part) != 0;
+        DrawText(font, !chosen ? "OFF" : Choices.modernPlay ? "ON" : "(ON)", 280, y, 2);
     }
     std::string hint;
     Hint(hint);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_common.h"
 #include "game/options.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string problem;
+    std::vector<std::string> damaged;
     switch (data[0] % 3) {
         case 0: {
             IslandRun run;
@@ -46,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1: {
             const std::string before = SettingsText();
-            if (ReadSettingsText(text, problem)) {
+            if (ReadSettingsText(text, damaged, problem)) {
                 const std::string written = SettingsText();
-                FUZZ_CHECK(ReadSettingsText(written, problem) && SettingsText() == written);
+                FUZZ_CHECK(ReadSettingsText(written, damaged, problem) && damaged.empty() && SettingsText() == written);
             } else {
                 FUZZ_CHECK(SettingsText() == before);  // a bad file changes nothing
             }
@@ -57,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default: {
             const std::string before = ProgressText();
-            if (ReadProgressText(text, problem)) {
+            if (ReadProgressText(text, damaged, problem)) {
                 const std::string written = ProgressText();
-                FUZZ_CHECK(ReadProgressText(written, problem) && ProgressText() == written);
+                FUZZ_CHECK(ReadProgressText(written, damaged, problem) && damaged.empty() && ProgressText() == written);
             } else {
                 FUZZ_CHECK(ProgressText() == before);
             }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keep/run_keys.h"
+#include "input/run_keys.h"
 
 namespace route {
 

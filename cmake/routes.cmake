@@ -1,5 +1,5 @@
 # The route finder and the run files: routefind plays each island through the game's own updates
-# and writes assets/islands/islandN.run; the tests replay those runs (the finder itself is a tool,
+# and writes assets/islands/islandN.route; the tests replay those runs (the finder itself is a tool,
 # never run by the tests).
 add_library(routerun STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp)
 # The run keys' letters come from the game's own run files (src/input/run_keys.h).

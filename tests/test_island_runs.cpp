@@ -1,10 +1,10 @@
-// Every island proven winnable: its run file (assets/islands/islandN.run, made by routefind)
+// Every island proven winnable: its run file (assets/islands/islandN.route, made by routefind)
 // replayed through the real play scene takes every coin and completes the island with no life
 // lost and at least 40 % of the timer left; and so does its run made with modern play's feel
-// (assets/islands/islandN-modern.run, routefind --modern), played with the feel on.
+// (assets/islands/islandN-modern.route, routefind --modern), played with the feel on.
 //
 // When a change of the physics, the tile table or an island makes a run fail on purpose, make
-// the run again: build/tools/routefind --data build/data --island N --out assets/islands/islandN.run
+// the run again: build/tools/routefind --data build/data --island N --out assets/islands/islandN.route
 #include <gtest/gtest.h>
 
 #include <filesystem>

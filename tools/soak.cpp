@@ -8,7 +8,7 @@
 // now and then with Y, back to the title). The islands are DIR/lvl1.dat to lvl5.dat when all
 // five are there, otherwise a set of generated test islands in a folder of the run's own.
 // Random keys hardly ever take every coin, so with the real islands and their winning runs
-// (island1.run to island5.run in the runs folder) one game in three plays them: on each island
+// (island1.route to island5.route in the runs folder) one game in three plays them: on each island
 // either a random try (while a spare life allows) or the island's run, which wins it; so play
 // reaches every island and the ending.
 #include <malloc.h>
@@ -94,7 +94,7 @@ std::vector<route::Run> LoadRuns(const std::string& folder) {
     std::vector<route::Run> runs(5);
     for (int i = 0; i < 5; ++i) {
         std::string error;
-        const std::string path = folder + "/island" + std::to_string(i + 1) + ".run";
+        const std::string path = folder + "/island" + std::to_string(i + 1) + ".route";
         if (!route::LoadRun(path, runs[i], error) || runs[i].keys.empty()) return {};
     }
     return runs;

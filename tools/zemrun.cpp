@@ -1,7 +1,7 @@
 // Runs the game on the headless backend from a key script, saving screens and the sound heard.
 //
 //   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE]
-//          [--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
+//          [--run ISLAND.route]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
 //          [--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
@@ -38,7 +38,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE] "
-                 "[--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
+                 "[--run ISLAND.route]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
                  "[--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run]\n");
     return 2;
 }

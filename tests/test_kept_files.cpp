@@ -463,13 +463,8 @@ TEST_F(KeptFiles, FilesAreReadWithinALimit) {
 // Run files shared between players: saved with CR LF they are the same run; their text reaches
 // the terminal only escaped.
 TEST(SharedRunFiles, CrLfIsTheSameRunAndEscapesAreShownEscaped) {
-    IslandRun run;
-    run.island = 2;
-    run.level = "0123456789abcdef";
-    run.lives = 3;
-    run.random = 77;
-    run.ticks = 40;
-    run.keys.assign(50, RUNKEY_RIGHT | RUNKEY_JUMP);
+    // Island 2, its level's digest, 3 lives, the generator at 77, no swap, no feel, 40 ticks.
+    const IslandRun run{2, "0123456789abcdef", 3, 77, 0, 0, 40, std::vector<uint16_t>(50, RUNKEY_RIGHT | RUNKEY_JUMP)};
     const std::string text = FormatIslandRun(run);
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "game/island.h"
 #include "keep/keyed_text.h"
 #include "platform/datasource.h"
 #include "platform/platform.h"
@@ -168,7 +169,7 @@ bool ParseIslandRun(const std::string& saved, IslandRun& run, std::string& probl
         int64_t v = 0;
         bool ok = true;
         switch (field) {
-            case 0: ok = ParseNumber(b, 5, v) && v >= 1; run.island = static_cast<int32_t>(v); break;
+            case 0: ok = ParseNumber(b, ISLAND_COUNT, v) && v >= 1; run.island = static_cast<int32_t>(v); break;
             case 1: ok = IsHex16(b); run.level = b; break;
             case 2: ok = ParseNumber(b, 999999, v); run.lives = static_cast<int32_t>(v); break;
             case 3: ok = ParseNumber(b, 0xFFFFFFFFll, v); run.random = static_cast<uint32_t>(v); break;

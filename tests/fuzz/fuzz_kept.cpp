@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_common.h"
+#include "game/island.h"
 #include "game/options.h"
 #include "keep/keep.h"
 #include "keep/kept_texts.h"
@@ -20,9 +21,9 @@ void CheckRanges() {
         FUZZ_CHECK(r.value >= r.minimum && r.value <= r.maximum);
         FUZZ_CHECK((r.value - r.minimum) % r.step == 0);
     }
-    FUZZ_CHECK(IslandsReached >= 1 && IslandsReached <= 5);
+    FUZZ_CHECK(IslandsReached >= 1 && IslandsReached <= ISLAND_COUNT);
     FUZZ_CHECK(StartIslandChoice >= 1 && StartIslandChoice <= IslandsReached);
-    for (int32_t b : BestTicks) FUZZ_CHECK(b >= 0 && b <= 99 * 180);
+    for (int32_t b : BestTicks) FUZZ_CHECK(b >= 0 && b <= ISLAND_TIME);
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_CHECK(!problem.empty());
                 break;
             }
-            FUZZ_CHECK(run.island >= 1 && run.island <= 5 && run.keys.size() <= kMostRunFrames);
+            FUZZ_CHECK(run.island >= 1 && run.island <= ISLAND_COUNT && run.keys.size() <= kMostRunFrames);
             IslandRun again;
             FUZZ_CHECK(ParseIslandRun(FormatIslandRun(run), again, problem));
             FUZZ_CHECK(again.keys == run.keys && again.ticks == run.ticks && again.random == run.random &&

@@ -296,15 +296,16 @@ TEST(Art, EveryTileLooksLikeItsAttribute) {
     }
 }
 
-TEST(Art, IntroSheetHoldsSixPictures) {
+TEST(Art, IntroSheetHoldsSevenPictures) {
     std::vector<SheetImage> s = LoadSheet("ad.mss");
-    ASSERT_EQ(s.size(), 6u);
+    ASSERT_EQ(s.size(), 7u);
     for (int i : {0, 1}) {
         EXPECT_EQ(s[size_t(i)].width, 320);
         EXPECT_LE(s[size_t(i)].height, 80);
         EXPECT_GE(s[size_t(i)].height, 40);
     }
-    for (int i : {2, 3}) {
+    // The bottom banner's halves, and its first half for touch screens, which stands in for it.
+    for (int i : {2, 3, 6}) {
         EXPECT_EQ(s[size_t(i)].width, 320);
         EXPECT_EQ(s[size_t(i)].height, 56);
     }
@@ -399,7 +400,7 @@ private:
 TEST_F(ArtInGame, StartUpTakesEveryPicture) {
     LoadGameImages();
     EXPECT_GE(AdFirstSprite, 425);
-    EXPECT_EQ(SheetSpriteCount - AdFirstSprite, 6);
+    EXPECT_EQ(SheetSpriteCount - AdFirstSprite, 7);
     BuildSpinSprites();
     LoadFonts();
     BuildMirroredSprites();

@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "game/options.h"
 #include "reference_shots.h"
 #include "scene_driver.h"
@@ -69,6 +70,32 @@ TEST_F(FrontEndTest, IntroHandsOverToTitleInGamePalette) {
     for (int i = 0; i < 256; ++i) {
         ASSERT_EQ(std::memcmp(shown + i * 4, GamePalette + i * 4, 3), 0) << "entry " << i;
     }
+}
+
+// The intro's bottom banner calls for Space, or for the on-screen JUMP control while the touch
+// controls are up. At the top of its swing (its frames 202 to 212) the banner stands still, so
+// only the words can change it there.
+TEST_F(FrontEndTest, IntroBannerNamesTheJumpControlOnlyWhileTouchControlsAreUp) {
+    EXPECT_FALSE(plat::TouchControlsShown());
+    const auto banner = [] {
+        const uint8_t* page = plat::headless::FrontPixels();
+        return std::vector<uint8_t>(page + 150 * SCREEN_WIDTH, page + 190 * SCREEN_WIDTH);
+    };
+    EnterScene(SCENE_INTRO);
+    Pass(204);
+    const std::vector<uint8_t> keys = banner();
+    Pass();
+    ASSERT_EQ(banner(), keys) << "the banner moved: pick frames nearer the top of its swing";
+    plat::headless::SetTouchControlsShown(true);
+    Pass();
+    EXPECT_TRUE(plat::TouchControlsShown());
+    EXPECT_NE(banner(), keys);
+    plat::headless::SetTouchControlsShown(false);
+    Pass();
+    EXPECT_EQ(banner(), keys);
+    plat::headless::SetTouchControlsShown(true);
+    plat::headless::Reset();
+    EXPECT_FALSE(plat::TouchControlsShown());
 }
 
 TEST_F(FrontEndTest, MenuMovesWithSoundButNotPastItsEnds) {

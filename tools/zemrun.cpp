@@ -2,7 +2,7 @@
 //
 //   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE]
 //          [--run ISLAND.route]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
-//          [--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run]
+//          [--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run] [--touch]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
 // --keys reads events in the --key form, one a line ('#' starts a comment). --run plays an
@@ -14,6 +14,7 @@
 // saved N times as large with --scale (1 to 8), each page pixel a square.
 // Settings, progress and best runs are read and written as the game does (under the XDG folders);
 // --no-save keeps nothing. --replay plays a kept run file as `zemsloot --replay` does and ends.
+// --touch plays as a page with its on-screen controls up: the screens name them instead of keys.
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,7 +40,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE] "
                  "[--run ISLAND.route]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
-                 "[--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run]\n");
+                 "[--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run] [--touch]\n");
     return 2;
 }
 
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     std::string data = ".";
     std::string wav, keysOut, replay;
     bool keep = true;
+    bool touch = false;
     std::vector<std::string> runPaths;
     uint32_t frames = 2000;
     int scale = 1;
@@ -142,6 +144,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--no-save") {
             keep = false;
+            continue;
+        }
+        if (arg == "--touch") {
+            touch = true;
             continue;
         }
         if (i + 1 >= argc) return Usage();
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
         }
     }
     plat::headless::Reset();
+    plat::headless::SetTouchControlsShown(touch);
     std::vector<plat::headless::KeyEvent> log;
     plat::headless::SetKeyLog(&log);
     plat::headless::SetKeyScript(keys);

@@ -8,9 +8,10 @@
   // jump selects in the menus and answers yes to the quit prompt, back is Escape, pause is P.
   const SOUTH = 1 << 0, WEST = 1 << 2, BACK = 1 << 3, START = 1 << 4;
   const UP = 1 << 5, DOWN = 1 << 6, LEFT = 1 << 7, RIGHT = 1 << 8;
-  // The status bar: the picture's bottom 16 of its 200 rows. No control ever sits on it.
-  const HUD_SHARE = 16 / 200;
+  // The status bar: the picture's bottom 16 rows. No control ever sits on it.
+  const HUD_ROWS = 16;
   const MARGIN = 12;  // CSS px from the screen's edges and the picture
+  const TALL = 44;  // the least height of the page's buttons under a finger
 
   const canvas = document.getElementById('screen');
   const corner = document.getElementById('corner');  // the page's buttons: runs, full screen
@@ -40,7 +41,11 @@
     #touch div.on { background: rgba(255, 255, 255, 0.35); }
     #touch span { position: absolute; font-size: 20px; color: rgba(255, 255, 255, 0.6); }
     #touch span.on { color: #fff; }
-    body.touch #corner { opacity: 0.4; }
+    body.touch #corner { opacity: 1; transition: none; }
+    body.touch #corner button { opacity: 0.85; }
+    #corner.split { display: contents; }
+    #corner.split button { position: fixed; z-index: 2; box-sizing: border-box; }
+    #corner.narrow button { font-size: 13px; padding: 2px; line-height: 1.1; }
     body.touch-portrait #screen { top: 0 !important; }
   `;
   document.head.appendChild(style);
@@ -67,11 +72,12 @@
     });
     document.body.appendChild(layer);
     document.body.classList.add('touch');
+    window.zem.touchShown();  // the screens name these controls from now on
   }
 
   function place(c, x, y, d) {
     Object.assign(c, { x, y, r: d / 2 });
-    Object.assign(c.el.style, { left: `${x - d / 2}px`, top: `${y - d / 2}px`, width: `${d}px`, height: `${d}px` });
+    if (c.el) Object.assign(c.el.style, { left: `${x - d / 2}px`, top: `${y - d / 2}px`, width: `${d}px`, height: `${d}px` });
   }
 
   // Moves a group (a box with its controls) up until it is clear of the status bar.
@@ -82,46 +88,68 @@
 
   // Landscape: the picture fills the height, the controls sit in the bars beside it (or over its
   // edges when the bars are narrow). Portrait: the picture at the top, the controls below it.
+  // A touch screen's page buttons have their places before the first touch too.
+  const coarse = matchMedia('(pointer: coarse)');
   function layout() {
-    if (!layer) return;
+    if (!layer && !coarse.matches) return;
     const W = window.innerWidth, H = window.innerHeight;
     const portrait = H - W * 0.75 >= Math.max(180, W * 0.4);
-    document.body.classList.toggle('touch-portrait', portrait);
+    document.body.classList.toggle('touch-portrait', portrait && !!layer);
     const pic = canvas.getBoundingClientRect();
-    const hud = { left: pic.left, right: pic.right, top: pic.bottom - pic.height * HUD_SHARE, bottom: pic.bottom };
-    const small = 48;
+    const rows = window.zem.pageSize().h || 1;
+    const hud = { left: pic.left, right: pic.right, top: pic.bottom - pic.height * HUD_ROWS / rows, bottom: pic.bottom };
     let top, bottom, pad, left, right;
     if (portrait) {
+      // Below the picture: back, the page's buttons and pause in a row; the d-pad, and jump with
+      // fire above it, at the bottom, as large as the width allows.
+      const small = 56;
       top = pic.bottom + MARGIN;
       place(controls.back, MARGIN + small / 2, top + small / 2, small);
       place(controls.pause, W - MARGIN - small / 2, top + small / 2, small);
+      corner.classList.remove('split', 'narrow');
+      for (const b of corner.children) b.style.cssText = '';
       corner.style.cssText = `top: ${top + small / 2}px; left: 50%; right: auto; transform: translate(-50%, -50%)`;
       top += small + MARGIN;
       bottom = H - MARGIN;
-      pad = Math.max(96, Math.min(W * 0.42, bottom - top, 220));
+      pad = Math.max(96, Math.min(W * 0.56, bottom - top, 260));
       left = MARGIN;
       right = W - MARGIN;
     } else {
+      const small = 48;
       place(controls.back, MARGIN + small / 2, MARGIN + small / 2, small);
       place(controls.pause, W - MARGIN - small / 2, MARGIN + small / 2, small);
-      corner.style.cssText = `top: ${MARGIN + small / 2}px; left: auto; ` +
-        `right: ${2 * MARGIN + small}px; transform: translateY(-50%)`;
       bottom = H - MARGIN;
       pad = Math.max(96, Math.min(H * 0.38, 220));
       // In a bar wide enough the group is centred in it; otherwise it keeps to the screen's edge.
       left = pic.left >= pad + 2 * MARGIN ? (pic.left - pad) / 2 : MARGIN;
       right = W - pic.right >= pad + 2 * MARGIN ? W - (W - pic.right - pad) / 2 : W - MARGIN;
+      placeButtonsInBars(pic, MARGIN + small + MARGIN);
     }
     // The d-pad, low on the left where the thumb rests.
     const dpad = { left, right: left + pad, bottom, top: bottom - pad };
     const dy = clearOfHud(dpad, hud);
     place(controls.dpad, left + pad / 2, bottom - pad / 2 + dy, pad);
     // Jump low on the right, fire above and inside it: the thumb rolls from one to the other.
+    // Upright, where width is short and height plenty, fire stands nearly straight above jump.
     const j = pad * 0.46;
-    const group = { left: right - j * 1.95, right, bottom, top: bottom - j * 1.65 };
+    const [fx, fy] = portrait ? [0.85, 1.6] : [1.45, 1.15];
+    const group = { left: right - j * (fx + 0.5), right, bottom, top: bottom - j * (fy + 0.5) };
     const gy = clearOfHud(group, hud);
     place(controls.jump, right - j / 2, bottom - j / 2 + gy, j);
-    place(controls.fire, right - j * 1.45, bottom - j * 1.15 + gy, j);
+    place(controls.fire, right - j * fx, bottom - j * fy + gy, j);
+  }
+
+  // The page's buttons in landscape: Runs in the bar left of the picture under back, Full screen
+  // in the bar right of it under pause, as wide as the bar (their words wrap in a narrow one).
+  // Only a screen with no bars at all (a 4:3 tablet) has them on the picture.
+  function placeButtonsInBars(pic, top) {
+    const bar = Math.min(160, Math.max(TALL, Math.min(pic.left, innerWidth - pic.right) - 2 * MARGIN));
+    corner.classList.add('split');
+    corner.classList.toggle('narrow', bar < 100);
+    corner.style.cssText = '';
+    const common = `top: ${top}px; width: ${bar}px;`;
+    document.getElementById('runs').style.cssText = `${common} left: ${MARGIN}px;`;
+    document.getElementById('fullscreen').style.cssText = `${common} right: ${MARGIN}px;`;
   }
 
   function dpadBits(c, x, y) {

@@ -32,8 +32,9 @@ zem_link_backend(zemsloot PRIVATE web)
 set_target_properties(zemsloot PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZEM_WEB_OUT})
 file(GLOB_RECURSE ZEM_WEB_DATA_FILES CONFIGURE_DEPENDS ${ZEM_WEB_DATA}/*)
 set_property(TARGET zemsloot APPEND PROPERTY LINK_DEPENDS ${ZEM_WEB_DATA_FILES})
+# The game allocates little and seldom: the small allocator is enough.
 target_link_options(zemsloot PRIVATE
-  -sMODULARIZE=1 -sEXPORT_NAME=ZemModule -sENVIRONMENT=web
+  -sMODULARIZE=1 -sEXPORT_NAME=ZemModule -sENVIRONMENT=web -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXPORTED_RUNTIME_METHODS=[ccall]
   --preload-file ${ZEM_WEB_DATA}@/)
@@ -45,8 +46,9 @@ add_custom_command(TARGET zemsloot POST_BUILD
   VERBATIM)
 
 # The page, its scripts, the app manifest and its icons, copied beside the program.
-set(ZEM_WEB_PAGE index.html zemsloot-page.js zemsloot-audio.js zemsloot-check.js zemsloot-touch.js
-  zemsloot.webmanifest zemsloot-sw.js)
+set(ZEM_WEB_SCRIPTS zemsloot-page.js zemsloot-load.js zemsloot-picture.js zemsloot-sound.js
+  zemsloot-input.js zemsloot-runs.js zemsloot-audio.js zemsloot-check.js zemsloot-touch.js)
+set(ZEM_WEB_PAGE index.html ${ZEM_WEB_SCRIPTS} zemsloot.webmanifest zemsloot-sw.js)
 foreach(page ${ZEM_WEB_PAGE})
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${ZEM_WEB_OUT}/${page} COPYONLY)
 endforeach()
@@ -65,9 +67,8 @@ endforeach()
 
 # The build's list for the service worker: every file it keeps, with its SHA-256. The worker
 # itself is not on it (the browser checks it for changes at each visit).
-set(ZEM_WEB_KEPT index.html zemsloot-page.js zemsloot-audio.js zemsloot-check.js zemsloot-touch.js
-  zemsloot.webmanifest icon-192.png icon-512.png zemsloot.js zemsloot.wasm zemsloot.data
-  zemsloot-digests.json)
+set(ZEM_WEB_KEPT index.html ${ZEM_WEB_SCRIPTS} zemsloot.webmanifest icon-192.png icon-512.png
+  zemsloot.js zemsloot.wasm zemsloot.data zemsloot-digests.json)
 # (The program's files are made with the zemsloot target: depending on it covers them.)
 set(ZEM_WEB_COPIED_PATHS ${ZEM_WEB_ICON_FILES})
 foreach(name ${ZEM_WEB_PAGE})

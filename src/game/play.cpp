@@ -20,6 +20,7 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
+#include "platform/platform.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
 #include "video/display.h"
@@ -176,7 +177,8 @@ void QuitPromptTick() {
     }
     DrawSprite(&ScreenCopy, 0, 0);
     DrawText(&FontNormal, "QUIT?", 160, 86, 1);
-    DrawText(&FontNormal, "(Y/N)", 160, 102, 1);
+    // The touch controls answer as a pad does: JUMP is yes, BACK no.
+    DrawText(&FontNormal, plat::TouchControlsShown() ? "JUMP: YES  BACK: NO" : "(Y/N)", 160, 102, 1);
 }
 
 }  // namespace

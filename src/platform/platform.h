@@ -127,6 +127,11 @@ bool OpenKeyboard();
 void ReadKeyboard(uint8_t state[256]);
 void CloseKeyboard();
 
+// Whether the player sees on-screen touch controls (the browser's page shows them from the first
+// touch): screens that name keys then name those controls. Never on the desktop; on the headless
+// backend only when a test or tool asks for it.
+bool TouchControlsShown();
+
 // ---------------------------------------------------------------------------------------------
 // Sound: buffers of 16-bit stereo frames at 11025 Hz, summed with saturation while they play.
 

@@ -2,6 +2,7 @@
 #include "audio/sound.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
@@ -69,8 +70,10 @@ void HowToScene() {
     ControlLine(d + 210, "DOWN:", "CLIMB DOWN");
     ControlLine(d + 230, "LEFT:", "RUN LEFT");
     ControlLine(d + 250, "RIGHT:", "RUN RIGHT");
-    ControlLine(d + 270, "CTRL:", InvertCtrlAlt != 0 ? "FIRE WEAPON" : "JUMP");
-    ControlLine(d + 290, "ALT:", InvertCtrlAlt != 0 ? "JUMP" : "FIRE WEAPON");
+    // The touch controls' JUMP and FIRE buttons stand for Ctrl and Alt.
+    const bool touch = plat::TouchControlsShown();
+    ControlLine(d + 270, touch ? "JUMP:" : "CTRL:", InvertCtrlAlt != 0 ? "FIRE WEAPON" : "JUMP");
+    ControlLine(d + 290, touch ? "FIRE:" : "ALT:", InvertCtrlAlt != 0 ? "JUMP" : "FIRE WEAPON");
     const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);
     if (HowToFrames & 16) {

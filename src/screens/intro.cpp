@@ -4,6 +4,7 @@
 #include "audio/modplayer.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/scenes.h"
 #include "video/derived.h"
@@ -20,6 +21,13 @@ uint32_t IntroButtons = 0;  // bit 0 leaving, bits 1-2 escape, bits 3-4 select
 constexpr int kLeaving = 0, kEscape = 1, kSelect = 3;
 
 const Sprite* AdSprite(int k) { return &SheetSprites[AdFirstSprite + k]; }
+
+// The bottom banner's call to the player: PRESS SPACE, or TAP JUMP while the touch controls are
+// up (an intro sheet without that banner keeps the first).
+constexpr int kPressBanner = 2, kTapBanner = 6;
+int CallBanner() {
+    return plat::TouchControlsShown() && AdFirstSprite + kTapBanner < SheetSpriteCount ? kTapBanner : kPressBanner;
+}
 
 }  // namespace
 
@@ -61,7 +69,7 @@ void IntroScene() {
     DrawSprite(AdSprite(0), x, 0);
     DrawSprite(AdSprite(1), x + SCREEN_WIDTH, 0);
     x = static_cast<int32_t>(160.0 * std::sin(a + 10.0) - 160.0);
-    DrawSprite(AdSprite(2), x, 144);
+    DrawSprite(AdSprite(CallBanner()), x, 144);
     DrawSprite(AdSprite(3), x + SCREEN_WIDTH, 144);
     ++IntroFrames;
     IntroTime += 1.0f;

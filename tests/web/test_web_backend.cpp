@@ -322,6 +322,35 @@ TEST_F(WebBackend, PictureKeepsFourToThreeInAnyPage) {
     }
 }
 
+// The page learns the picture's size from the display the game opened, never from a number of
+// its own; the whole-number enlargement follows it.
+TEST_F(WebBackend, PageSizeIsTheDisplaysAsOpened) {
+    EXPECT_EQ(web::PageWidth(), 320);
+    EXPECT_EQ(web::PageHeight(), 200);
+    Surface* front = nullptr;
+    Surface* back = nullptr;
+    ASSERT_TRUE(OpenDisplay(160, 100, &front, &back));
+    EXPECT_EQ(web::PageWidth(), 160);
+    EXPECT_EQ(web::PageHeight(), 100);
+    int32_t fit[6];
+    web::FitPicture(960, 720, fit);
+    EXPECT_EQ(fit[4], 6);  // 160 x 6 = 960
+    CloseDisplay();
+    EXPECT_EQ(web::PageWidth(), 0);
+    EXPECT_EQ(web::FrontPixels(), nullptr);
+}
+
+TEST_F(WebBackend, TouchControlsAreShownOnlyOnceThePageSaysSo) {
+    EXPECT_FALSE(TouchControlsShown());
+    web::SetTouch(PadBit(PAD_SOUTH));  // a finger on a control says nothing of the words
+    EXPECT_FALSE(TouchControlsShown());
+    web::ShowTouchControls(true);
+    EXPECT_TRUE(TouchControlsShown());
+    web::ShowTouchControls(false);
+    EXPECT_FALSE(TouchControlsShown());
+    web::SetTouch(0);
+}
+
 TEST_F(WebBackend, SoundIsKeptOnlyWhileOutputIsOnAndNeverGoesStale) {
     ASSERT_TRUE(OpenSoundDevice());
     const WaveFormat format{2, 16, 11025};

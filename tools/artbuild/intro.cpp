@@ -1,4 +1,5 @@
-// The intro pictures: two halves of a top banner, two of a bottom banner and two bobbing scenes.
+// The intro pictures: two halves of a top banner, two of a bottom banner, two bobbing scenes and
+// the bottom banner's first half for touch screens.
 #include <algorithm>
 #include <cmath>
 
@@ -158,6 +159,10 @@ std::vector<Pixmap> MakeIntro(const Palette& pal, const ArtSet& art, const std::
     auto snail = art.find("snail3");
     if (snail != art.end()) right.Blit(Scale(snail->second, 2, 2), 118, top - 12);
     out.push_back(right);
+    // 6: the bottom banner's first half as a touch screen shows it (the on-screen JUMP selects)
+    Pixmap tap = Plaque(pal, 320, 56);
+    Centre(tap, MakeBigText(pal, glyphPath, "TAP JUMP", 2, "gold"), 28);
+    out.push_back(tap);
     return out;
 }
 

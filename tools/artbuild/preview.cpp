@@ -3,6 +3,7 @@
 // writes contact sheets of both sprite sheets, the fonts, a mock play screen for each island theme
 // and a mock intro screen.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -197,6 +198,156 @@ std::map<std::string, std::vector<int>> ReadTileList(const std::string& path) {
     return out;
 }
 
+// Everything the previews are drawn from, read from the built data.
+struct Art {
+    PaletteRgb pal, adPal;
+    std::vector<SheetImage> game, ad;
+    SheetImage back;
+    Font normal, high;
+    std::map<std::string, std::vector<int>> tiles;
+};
+
+// The figures, large, on the sky colour they are mostly seen against.
+void FiguresPreview(const Art& a, const std::string& out) {
+    Canvas c(300, 92, 200);
+    int x = 2, y = 2, rowH = 0;
+    for (int i : {378, 180, 394, 423, 424, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406,
+                  407, 408, 409, 410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422}) {
+        const SheetImage& s = a.game[size_t(i)];
+        if (x + s.width > 298) x = 2, y += rowH + 3, rowH = 0;
+        c.Draw(s, x, y);
+        x += s.width + 3;
+        rowH = std::max(rowH, int(s.height));
+    }
+    Save(c, a.pal, 4, out + "/figures.png");
+}
+
+void FontsPreview(const Art& a, const std::string& out) {
+    Canvas c(320, 120, 1);
+    Text(c, a.normal, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, 4, 0);
+    Text(c, a.normal, "0123456789-!?@#$%^&*()=+[{]};:'\"\\|,<.>/", 2, 22, 0);
+    Text(c, a.high, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, 44, 0);
+    Text(c, a.high, "0123456789-!?@#$%^&*()=+[{]};:'\"\\|,<.>/", 2, 62, 0);
+    Text(c, a.normal, "ZEM'S LOOT", 160, 84, 1);
+    Text(c, a.high, "START GAME", 160, 102, 1);
+    Save(c, a.pal, 3, out + "/fonts.png");
+}
+
+using MockMap = std::array<std::array<int, 21>, 13>;  // tile values by row and column, 0 empty
+
+// A made-up stretch of island in theme t: ground with a gap, a back wall with windows, a ledge, a
+// ladder, platforms and the theme's decorations.
+MockMap ThemeMap(const Art& a, int t, const std::string& th) {
+    auto pick = [&](const std::string& kind, int n = 0) {
+        auto it = a.tiles.find(th + " " + kind);
+        if (it == a.tiles.end()) it = a.tiles.find(th + " *" + kind.substr(0, kind.find('-')));
+        if (it == a.tiles.end()) it = a.tiles.find(th + " *solid");
+        return it->second[size_t(n) % it->second.size()];
+    };
+    MockMap map{};
+    for (int x = 0; x < 21; ++x)
+        for (int y = 9; y < 13; ++y) {
+            if (x >= 13 && x <= 14) continue;
+            int top = x >= 15 ? 10 : 9;
+            if (y < top) continue;
+            std::string k = y == top ? "solid-t" : "solid";
+            if (y == top && x == 12) k = "solid-tr";
+            if (y == top && x == 15) k = "solid-tl";
+            if (y > top && x == 12) k = "solid-r";
+            if (y > top && x == 15) k = "solid-l";
+            map[y][x] = pick(k, x);
+        }
+    for (int y = 4; y < 9; ++y)
+        for (int x = 1; x < 7; ++x) map[y][x] = pick("back", x + y);
+    if (a.tiles.count(th + " window")) map[5][3] = map[5][5] = pick("window");
+    for (int x = 8; x < 12; ++x)
+        map[4][x] = pick(x == 8 ? "solid-tbl" : x == 11 ? "solid-tbr" : "solid-tb");
+    for (int y = 4; y < 9; ++y) map[y][7] = 216 + (18 * t) % 72;
+    map[7][16] = pick("low-l");
+    map[7][17] = pick("low");
+    map[7][18] = pick("low-r");
+    map[3][17] = pick("up-l");
+    map[3][18] = pick("up-r");
+    for (int i = 0; i < 5; ++i) {
+        static const char* decor[5][5] = {
+            {"plant-1", "plant-3", "plant-0", "plant-4", "sign"},
+            {"crystal-cyan", "stalagmite", "crystal-purple", "urn", "torch"},
+            {"torch", "banner-red", "chain", "torch", "banner-blue"},
+            {"vine-0", "plant-5", "urn", "column-1", "plant-3"},
+            {"goldpile", "chest", "goblet", "gem-red", "candle"}};
+        static const int cols[5] = {8, 9, 10, 11, 19};
+        int row = cols[i] == 19 ? 9 : 8;
+        map[row][cols[i]] = pick(decor[t][i]);
+    }
+    if (t == 0)
+        map[8][0] = pick("trunk-roots"), map[7][0] = pick("trunk"), map[6][0] = pick("canopy-1"),
+        map[5][0] = pick("canopy-3"), map[6][1] = pick("canopy-2");
+    return map;
+}
+
+// A mock play screen of theme t: its backdrop and map, pick-ups, figures and the HUD.
+void PlayPreview(const Art& a, int t, const std::string& out) {
+    const char* themes[5] = {"land", "cave", "tower", "ruin", "gold"};
+    const char* names[5] = {"ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND",
+                            "WHATS GOLDING ON?"};
+    const std::string th = themes[t];
+    const MockMap map = ThemeMap(a, t, th);
+    const std::vector<SheetImage>& game = a.game;
+    Canvas c(320, 200);
+    c.Draw(a.back, -40 * t, -30 * t, false);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x)
+            if (map[y][x]) c.Draw(game[size_t(map[y][x] - 1)], x * 16, y * 16);
+    // pick-ups (drawn centred on their cells), figures with their drawing offsets
+    auto pickup = [&](const SheetImage& s, int cx, int cy) {
+        c.Draw(s, cx - s.width / 2, cy - s.height / 2);
+    };
+    for (int i = 0; i < 4; ++i) pickup(game[378], 9 * 16 + i * 16 - 8, 2 * 16 + 8);
+    const SheetImage& crate = game[180];
+    pickup(crate, 17 * 16 + 8, 6 * 16 + 8);
+    c.Draw(game[423], 17 * 16 + 3, 6 * 16 + 3);
+    pickup(crate, 18 * 16 + 8, 2 * 16 + 8 + 16);
+    c.Draw(game[394], 18 * 16, 2 * 16 + 16);
+    auto enemy = [&](int sprite, int x, int y, int w, int h, int ox, int oy) {
+        c.Draw(game[size_t(sprite)], ox + x - w / 2, oy + y - h / 2);
+    };
+    enemy(408, 11 * 16 + 8, 144, 30, 30, 0, -13);
+    enemy(405, 17 * 16, 160, 44, 24, 0, -7);
+    enemy(401, 14 * 16, 100, 24, 20, 0, 0);
+    enemy(411, 9 * 16, 64, 16, 8, 0, -2);
+    enemy(415 + 0, 16 * 16 + 8, 128, 16, 8, 0, -2);
+    enemy(419, 3 * 16, 144, 16, 8, 0, -2);
+    c.Draw(game[396 + (t % 3)], 5 * 16 + 8 - 8, 144 - 18);
+    c.Draw(game[399 + (t % 2)], 7 * 16 + 8 - 8, 100 - 18);
+    c.Draw(game[424], 6 * 16 + 4 - 5 - 20, 136 - 5);
+    // HUD
+    c.Fill(0, 184, 320, 16, 0);
+    Text(c, a.normal, "X3 ", 17, 185, 0);
+    c.Draw(game[396], 0, 184);
+    Text(c, a.normal, "TIME LEFT:" + std::to_string(99 - t * 21) + " ", 320, 185, 2);
+    c.Draw(game[378], 102, 185);
+    Text(c, a.normal, "12/50", 120, 185, 0);
+    c.Draw(game[423], 48, 188);
+    Text(c, a.normal, "X20 ", 60, 185, 0);
+    Text(c, a.normal, names[t], 160, 20, 1);
+    Save(c, a.pal, 3, out + "/play_" + th + ".png");
+}
+
+// The intro at its first frame, clip band 80..143 for the bobbing pictures.
+void IntroPreview(const Art& a, const std::string& out) {
+    Canvas c(320, 200);
+    Canvas band(320, 200);
+    band.Draw(a.ad[4], 6, 58 + 40);
+    band.Draw(a.ad[5], 176, 58 + 40);
+    for (int y = 80; y < 144; ++y)
+        for (int x = 0; x < 320; ++x) c.Set(x, y, band.px[size_t(y) * 320 + x]);
+    c.Draw(a.game[378], 2, -9);
+    c.Draw(a.ad[0], 0, 0);
+    c.Draw(a.ad[2], -60, 144);
+    c.Draw(a.ad[3], 260, 144);
+    Save(c, a.adPal, 3, out + "/intro.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,152 +355,29 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: artpreview DATA_GFX_DIR TILE_LIST OUTPUT_DIR\n");
         return 2;
     }
-    std::string gfx = argv[1], out = argv[3];
-    PaletteRgb pal = ReadPalette(gfx + "/game.mpl");
-    PaletteRgb adPal = ReadPalette(gfx + "/ad.mpl");
-    std::vector<SheetImage> game = ReadSheet(gfx + "/game.mss");
-    std::vector<SheetImage> ad = ReadSheet(gfx + "/ad.mss");
-    SheetImage f1 = ReadBmp(gfx + "/font1_8.bmp"), f2 = ReadBmp(gfx + "/font2_8.bmp");
-    SheetImage back = ReadBmp(gfx + "/p_8.bmp");
-    Font normal = SliceFont(f1), high = SliceFont(f2);
-    auto tiles = ReadTileList(argv[2]);
+    const std::string gfx = argv[1], out = argv[3];
+    Art a;
+    a.pal = ReadPalette(gfx + "/game.mpl");
+    a.adPal = ReadPalette(gfx + "/ad.mpl");
+    a.game = ReadSheet(gfx + "/game.mss");
+    a.ad = ReadSheet(gfx + "/ad.mss");
+    a.normal = SliceFont(ReadBmp(gfx + "/font1_8.bmp"));
+    a.high = SliceFont(ReadBmp(gfx + "/font2_8.bmp"));
+    a.back = ReadBmp(gfx + "/p_8.bmp");
+    a.tiles = ReadTileList(argv[2]);
     // The mock screens index the sheets by the game's sprite numbers: a short sheet is reported,
     // not read past its end.
-    if (game.size() < GameSprite::Count || ad.size() < 6) {
+    if (a.game.size() < GameSprite::Count || a.ad.size() < 6) {
         std::fprintf(stderr, "artpreview: the sheets hold %zu game and %zu intro pictures; %u and 6 are needed\n",
-                     game.size(), ad.size(), static_cast<unsigned>(GameSprite::Count));
+                     a.game.size(), a.ad.size(), static_cast<unsigned>(GameSprite::Count));
         return 1;
     }
 
-    ContactSheet(game, pal, 18, 48, 38, out + "/game_sheet.png", 2);
-    ContactSheet(ad, adPal, 2, 322, 90, out + "/ad_sheet.png", 2);
-
-    {  // the figures, large, on the sky colour they are mostly seen against
-        Canvas c(300, 92, 200);
-        int x = 2, y = 2, rowH = 0;
-        for (int i : {378, 180, 394, 423, 424, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406,
-                      407, 408, 409, 410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422}) {
-            const SheetImage& s = game[size_t(i)];
-            if (x + s.width > 298) x = 2, y += rowH + 3, rowH = 0;
-            c.Draw(s, x, y);
-            x += s.width + 3;
-            rowH = std::max(rowH, int(s.height));
-        }
-        Save(c, pal, 4, out + "/figures.png");
-    }
-
-    {  // fonts
-        Canvas c(320, 120, 1);
-        Text(c, normal, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, 4, 0);
-        Text(c, normal, "0123456789-!?@#$%^&*()=+[{]};:'\"\\|,<.>/", 2, 22, 0);
-        Text(c, high, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, 44, 0);
-        Text(c, high, "0123456789-!?@#$%^&*()=+[{]};:'\"\\|,<.>/", 2, 62, 0);
-        Text(c, normal, "ZEM'S LOOT", 160, 84, 1);
-        Text(c, high, "START GAME", 160, 102, 1);
-        Save(c, pal, 3, out + "/fonts.png");
-    }
-
-    const char* themes[5] = {"land", "cave", "tower", "ruin", "gold"};
-    const char* names[5] = {"ZEM'S LAND", "GOLDERN CAVERN", "TOWER OF GOLD", "ANCIENT LAND",
-                            "WHATS GOLDING ON?"};
-    for (int t = 0; t < 5; ++t) {
-        std::string th = themes[t];
-        auto pick = [&](const std::string& kind, int n = 0) {
-            auto it = tiles.find(th + " " + kind);
-            if (it == tiles.end()) it = tiles.find(th + " *" + kind.substr(0, kind.find('-')));
-            if (it == tiles.end()) it = tiles.find(th + " *solid");
-            return it->second[size_t(n) % it->second.size()];
-        };
-        int map[13][21] = {};
-        for (int x = 0; x < 21; ++x)
-            for (int y = 9; y < 13; ++y) {
-                if (x >= 13 && x <= 14) continue;
-                int top = x >= 15 ? 10 : 9;
-                if (y < top) continue;
-                std::string k = y == top ? "solid-t" : "solid";
-                if (y == top && x == 12) k = "solid-tr";
-                if (y == top && x == 15) k = "solid-tl";
-                if (y > top && x == 12) k = "solid-r";
-                if (y > top && x == 15) k = "solid-l";
-                map[y][x] = pick(k, x);
-            }
-        for (int y = 4; y < 9; ++y)
-            for (int x = 1; x < 7; ++x) map[y][x] = pick("back", x + y);
-        if (tiles.count(th + " window")) map[5][3] = map[5][5] = pick("window");
-        for (int x = 8; x < 12; ++x)
-            map[4][x] = pick(x == 8 ? "solid-tbl" : x == 11 ? "solid-tbr" : "solid-tb");
-        for (int y = 4; y < 9; ++y) map[y][7] = 216 + (18 * t) % 72;
-        map[7][16] = pick("low-l");
-        map[7][17] = pick("low");
-        map[7][18] = pick("low-r");
-        map[3][17] = pick("up-l");
-        map[3][18] = pick("up-r");
-        for (int i = 0; i < 5; ++i) {
-            static const char* decor[5][5] = {
-                {"plant-1", "plant-3", "plant-0", "plant-4", "sign"},
-                {"crystal-cyan", "stalagmite", "crystal-purple", "urn", "torch"},
-                {"torch", "banner-red", "chain", "torch", "banner-blue"},
-                {"vine-0", "plant-5", "urn", "column-1", "plant-3"},
-                {"goldpile", "chest", "goblet", "gem-red", "candle"}};
-            static const int cols[5] = {8, 9, 10, 11, 19};
-            int row = cols[i] == 19 ? 9 : 8;
-            map[row][cols[i]] = pick(decor[t][i]);
-        }
-        if (t == 0)
-            map[8][0] = pick("trunk-roots"), map[7][0] = pick("trunk"), map[6][0] = pick("canopy-1"),
-            map[5][0] = pick("canopy-3"), map[6][1] = pick("canopy-2");
-        Canvas c(320, 200);
-        c.Draw(back, -40 * t, -30 * t, false);
-        for (int y = 0; y < 13; ++y)
-            for (int x = 0; x < 21; ++x)
-                if (map[y][x]) c.Draw(game[size_t(map[y][x] - 1)], x * 16, y * 16);
-        // pick-ups (drawn centred on their cells), figures with their drawing offsets
-        auto pickup = [&](const SheetImage& s, int cx, int cy) {
-            c.Draw(s, cx - s.width / 2, cy - s.height / 2);
-        };
-        for (int i = 0; i < 4; ++i) pickup(game[378], 9 * 16 + i * 16 - 8, 2 * 16 + 8);
-        SheetImage crate = game[180];
-        pickup(crate, 17 * 16 + 8, 6 * 16 + 8);
-        c.Draw(game[423], 17 * 16 + 3, 6 * 16 + 3);
-        pickup(crate, 18 * 16 + 8, 2 * 16 + 8 + 16);
-        c.Draw(game[394], 18 * 16, 2 * 16 + 16);
-        auto enemy = [&](int sprite, int x, int y, int w, int h, int ox, int oy) {
-            c.Draw(game[size_t(sprite)], ox + x - w / 2, oy + y - h / 2);
-        };
-        enemy(408, 11 * 16 + 8, 144, 30, 30, 0, -13);
-        enemy(405, 17 * 16, 160, 44, 24, 0, -7);
-        enemy(401, 14 * 16, 100, 24, 20, 0, 0);
-        enemy(411, 9 * 16, 64, 16, 8, 0, -2);
-        enemy(415 + 0, 16 * 16 + 8, 128, 16, 8, 0, -2);
-        enemy(419, 3 * 16, 144, 16, 8, 0, -2);
-        c.Draw(game[396 + (t % 3)], 5 * 16 + 8 - 8, 144 - 18);
-        c.Draw(game[399 + (t % 2)], 7 * 16 + 8 - 8, 100 - 18);
-        c.Draw(game[424], 6 * 16 + 4 - 5 - 20, 136 - 5);
-        // HUD
-        c.Fill(0, 184, 320, 16, 0);
-        Text(c, normal, "X3 ", 17, 185, 0);
-        c.Draw(game[396], 0, 184);
-        Text(c, normal, "TIME LEFT:" + std::to_string(99 - t * 21) + " ", 320, 185, 2);
-        c.Draw(game[378], 102, 185);
-        Text(c, normal, "12/50", 120, 185, 0);
-        c.Draw(game[423], 48, 188);
-        Text(c, normal, "X20 ", 60, 185, 0);
-        Text(c, normal, names[t], 160, 20, 1);
-        Save(c, pal, 3, out + "/play_" + th + ".png");
-    }
-
-    {  // intro at its first frame, clip band 80..143 for the bobbing pictures
-        Canvas c(320, 200);
-        Canvas band(320, 200);
-        band.Draw(ad[4], 6, 58 + 40);
-        band.Draw(ad[5], 176, 58 + 40);
-        for (int y = 80; y < 144; ++y)
-            for (int x = 0; x < 320; ++x) c.Set(x, y, band.px[size_t(y) * 320 + x]);
-        c.Draw(game[378], 2, -9);
-        c.Draw(ad[0], 0, 0);
-        c.Draw(ad[2], -60, 144);
-        c.Draw(ad[3], 260, 144);
-        Save(c, adPal, 3, out + "/intro.png");
-    }
+    ContactSheet(a.game, a.pal, 18, 48, 38, out + "/game_sheet.png", 2);
+    ContactSheet(a.ad, a.adPal, 2, 322, 90, out + "/ad_sheet.png", 2);
+    FiguresPreview(a, out);
+    FontsPreview(a, out);
+    for (int t = 0; t < 5; ++t) PlayPreview(a, t, out);
+    IntroPreview(a, out);
     return 0;
 }

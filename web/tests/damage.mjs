@@ -33,36 +33,63 @@ export async function damageTest(ctx) {
   const sheet = place('gfx/game.mss');
   vouchedDigests.package.find((f) => f.name === 'gfx/game.mss').sha256 = sha256(vouched.subarray(sheet.start, sheet.end));
 
+  // An island's level file, by the name the package gives it.
+  const ISLAND = digests.package.map((f) => f.name).find((n) => /^lvl2\./.test(n)) ?? 'lvl2.dat';
   const body = (bytes, type = 'application/octet-stream') => ({ status: 200, contentType: type, body: bytes });
+  // [what, files served instead, the lines naming the files, the part of the game in a player's
+  // words]
+  const DAMAGED = 'Part of the game is damaged: ', UNLOADED = 'Part of the game could not be downloaded: ';
   const cases = [
-    ['a sheet inside the data', { 'zemsloot.data': body(spoil('gfx/game.mss')) }, ['zemsloot.data: gfx/game.mss is damaged']],
+    ['a sheet inside the data', { 'zemsloot.data': body(spoil('gfx/game.mss')) }, ['zemsloot.data: gfx/game.mss is damaged'],
+      `${DAMAGED}the pictures.`],
     ['the backdrop and an effect', { 'zemsloot.data': body(spoil('gfx/p_8.bmp', 'sfx/jump.wav')) },
-      ['gfx/p_8.bmp is damaged', 'sfx/jump.wav is damaged']],
-    ['a cut program', { 'zemsloot.wasm': body(file('zemsloot.wasm').subarray(0, 5000), 'application/wasm') }, ['zemsloot.wasm is damaged (5000 bytes instead of']],
-    ['a replaced program', { 'zemsloot.wasm': body(Buffer.from(file('zemsloot.wasm')).fill(1, 100, 108), 'application/wasm') }, ['zemsloot.wasm is damaged or from another build']],
-    ['a missing script', { 'zemsloot.js': { status: 404, body: 'not here' } }, ['zemsloot.js could not be loaded']],
-    ['a cut script', { 'zemsloot.js': body(file('zemsloot.js').subarray(0, 3000), 'text/javascript') }, ['zemsloot.js is damaged']],
-    ['the check missing', { 'zemsloot-check.js': { status: 404, body: 'not here' } }, ['zemsloot-check.js could not be loaded']],
+      ['gfx/p_8.bmp is damaged', 'sfx/jump.wav is damaged'], /^Part of the game is damaged: (the pictures and the sound effects|the sound effects and the pictures)\.$/],
+    ['a tune', { 'zemsloot.data': body(spoil('mods/nb.mod')) }, ['zemsloot.data: mods/nb.mod is damaged'], `${DAMAGED}the music.`],
+    ['an island', { 'zemsloot.data': body(spoil(ISLAND)) }, [`zemsloot.data: ${ISLAND} is damaged`], `${DAMAGED}island 2.`],
+    ['a cut program', { 'zemsloot.wasm': body(file('zemsloot.wasm').subarray(0, 5000), 'application/wasm') }, ['zemsloot.wasm is damaged (5000 bytes instead of'],
+      `${DAMAGED}the program.`],
+    ['a replaced program', { 'zemsloot.wasm': body(Buffer.from(file('zemsloot.wasm')).fill(1, 100, 108), 'application/wasm') }, ['zemsloot.wasm is damaged or from another build'],
+      `${DAMAGED}the program.`],
+    ['a missing script', { 'zemsloot.js': { status: 404, body: 'not here' } }, ['zemsloot.js could not be loaded'], `${UNLOADED}the program.`],
+    ['a cut script', { 'zemsloot.js': body(file('zemsloot.js').subarray(0, 3000), 'text/javascript') }, ['zemsloot.js is damaged'], `${DAMAGED}the program.`],
+    ['the check missing', { 'zemsloot-check.js': { status: 404, body: 'not here' } }, ['zemsloot-check.js could not be loaded'], `${UNLOADED}the page.`],
     ['the program\'s own check', { 'zemsloot.data': body(vouched), 'zemsloot-digests.json': body(JSON.stringify(vouchedDigests), 'application/json') },
-      ['gfx/game.mss: is not a sprite sheet']],
+      ['gfx/game.mss: is not a sprite sheet'], `${DAMAGED}the pictures.`],
   ];
-  for (const [what, replace, expected] of cases) {
+  for (const [what, replace, expected, part] of cases) {
     const page = await ctx.browser.newPage();
     await page.setBypassServiceWorker(true);  // the kept build would stand in for the damaged file
     await page.setRequestInterception(true);
+    let serving = replace;
     page.on('request', (r) => {
       const name = new URL(r.url()).pathname.slice(1);
-      if (replace[name]) r.respond(replace[name]); else r.continue();
+      if (serving[name]) r.respond(serving[name]); else r.continue();
     });
     try {
       await page.goto(`${ctx.url}/index.html`);
-      await page.waitForFunction(() => document.getElementById('message-text').textContent.includes('cannot start'),
-        { timeout: 15000 });
-      const text = await page.evaluate(() => document.getElementById('message-text').textContent);
+      await page.waitForFunction(() => document.getElementById('message-title').textContent.includes('cannot start') &&
+        document.getElementById('message-said').textContent !== '', { timeout: 15000 });
+      const m = await page.evaluate(() => Object.fromEntries(['title', 'said', 'text', 'advice'].map((k) =>
+        [k, document.getElementById(`message-${k}`).textContent])));
+      const offered = await page.evaluate(() => {
+        const b = document.getElementById('again');
+        return b.hidden ? '' : b.textContent;
+      });
       const running = await page.evaluate(() => !!window.zem && window.zem.stats().frames > 0);
-      // Each expected file named, and no other one.
-      const named = (text.match(/damaged/g) || []).length;
-      check(what, expected.every((e) => text.includes(e)) && named <= expected.length && !running, text);
+      // Each expected file named, and no other one; the part of the game and what to do in words.
+      const named = (m.text.match(/damaged/g) || []).length;
+      const partSaid = typeof part === 'string' ? m.said === part : part.test(m.said);
+      const advised = /try again/i.test(m.advice) && m.advice.includes("clear this site's data");
+      check(what, expected.every((e) => m.text.includes(e)) && named <= expected.length && !running && partSaid && advised &&
+        offered === 'Try again', `${m.said} | ${m.text} | ${m.advice} | button: ${offered || 'none'}`);
+      if (what === 'a tune') {
+        // The damage mended (a download gone wrong once), the button tries again and the game starts.
+        serving = {};
+        await page.click('#again');
+        await page.waitForFunction(() => window.zem && window.zem.stats().frames > 0, { timeout: 15000 });
+        const hidden = await page.evaluate(() => document.getElementById('message').hidden);
+        check('try again after a damaged download', hidden, hidden ? 'the game runs' : 'the message stays');
+      }
     } catch (err) {
       check(what, false, err.message);
     }

@@ -4,6 +4,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { playInPage } from './capture.mjs';
 import { writeIndexedPng } from './png.mjs';
 
 const PAGE_BYTES = 320 * 200;
@@ -72,13 +73,16 @@ function wholeGameScript(ctx) {
   return { name: 'whole-game', events: readKeyScript(keys), checkpoints };
 }
 
+// The pages zemrun shows at the script's checkpoints (script.touch: as a page with its on-screen
+// controls up).
 export function references(ctx, script) {
   const keys = path.join(ctx.out, `${script.name}-replay.keys`);
   fs.writeFileSync(keys, script.events.map(([f, c, d]) => `${f}:${c}:${d ? 'down' : 'up'}\n`).join(''));
   const file = (f) => path.join(ctx.out, 'ref', `${script.name}-${f}.raw`);
   fs.mkdirSync(path.join(ctx.out, 'ref'), { recursive: true });
   const last = Math.max(...script.checkpoints);
-  zemrun(ctx, ['--keys', keys, '--frames', String(last + 1), ...script.checkpoints.flatMap((f) => ['--page', `${f}:${file(f)}`])]);
+  zemrun(ctx, ['--keys', keys, '--frames', String(last + 1), ...(script.touch ? ['--touch'] : []),
+    ...script.checkpoints.flatMap((f) => ['--page', `${f}:${file(f)}`])]);
   const refs = new Map();
   for (const f of script.checkpoints) {
     const bytes = fs.readFileSync(file(f));
@@ -86,41 +90,6 @@ export function references(ctx, script) {
     refs.set(f, bytes);
   }
   return refs;
-}
-
-// Runs in the page: the script's events for frame F applied once F frames are presented, before
-// the next frame; the page and palette taken at each checkpoint.
-async function playInPage({ events, checkpoints }) {
-  await window.zem.ready;
-  const zem = window.zem;
-  const want = new Set(checkpoints);
-  const last = Math.max(...checkpoints);
-  const shots = {};
-  const problems = [];
-  if (zem.frames() !== 0) problems.push(`${zem.frames()} frames presented before the first step`);
-  let e = 0;
-  for (let f = 0; f <= last; f++) {
-    for (; e < events.length && events[e][0] <= f; e++) zem.key(events[e][1], events[e][2]);
-    if (want.has(f)) {
-      const shot = new Uint8Array(64000 + 1024);
-      shot.set(zem.page());
-      shot.set(zem.palette(), 64000);
-      let text = '';
-      for (let i = 0; i < shot.length; i += 8192) text += String.fromCharCode(...shot.subarray(i, i + 8192));
-      shots[f] = btoa(text);
-    }
-    if (f === last) break;
-    if (zem.ended()) {
-      problems.push(`the game ended after ${f} frames`);
-      break;
-    }
-    const n = zem.step();
-    if (n !== f + 1) {
-      problems.push(`a step from ${f} frames left ${n} presented`);
-      break;
-    }
-  }
-  return { shots, problems };
 }
 
 function firstDifference(a, b, from, to) {
@@ -171,7 +140,12 @@ export async function goldenTests(ctx) {
     let played = { shots: {}, problems: [] };
     try {
       await page.goto(`${ctx.url}/index.html?test&nokeep`);
-      played = await page.evaluate(playInPage, { events: script.events, checkpoints: script.checkpoints });
+      await page.evaluate(() => window.zem.ready);
+      const before = await page.evaluate(() => window.zem.frames());
+      const last = Math.max(...script.checkpoints);
+      played = await page.evaluate(playInPage, { events: script.events, until: last, shots: script.checkpoints });
+      if (before !== 0) played.problems.push(`${before} frames presented before the first step`);
+      if (played.ended && played.frames < last) played.problems.push(`the game ended after ${played.frames} frames`);
     } catch (err) {
       played.problems.push(`the page failed: ${err.message}`);
     }

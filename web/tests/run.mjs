@@ -46,14 +46,18 @@ if (options.only !== null && !PARTS.includes(options.only)) {
 }
 const runs = (part) => options.only === null || options.only === part;
 
-const PROGRAM_FILES = ['index.html', 'zemsloot.js', 'zemsloot.wasm', 'zemsloot-page.js', 'zemsloot-audio.js',
-  'zemsloot-check.js', 'zemsloot-digests.json', 'zemsloot-touch.js', 'zemsloot-sw.js', 'zemsloot.webmanifest',
-  'zemsloot-build.json'];
-const WEB_FILES = [...PROGRAM_FILES, 'zemsloot.data', 'icon-192.png', 'icon-512.png'];
+// What a visit downloads: the build's list names every file but the service worker and itself.
+// The program is all of them but the data and the icons.
+function webFiles() {
+  const list = path.join(options.web, 'zemsloot-build.json');
+  if (!fs.existsSync(list)) throw new Error(`${list} is missing: build the web version first (scripts/web)`);
+  return [...Object.keys(JSON.parse(fs.readFileSync(list, 'utf8')).files), 'zemsloot-sw.js', 'zemsloot-build.json'];
+}
+const isProgram = (name) => name !== 'zemsloot.data' && !/^icon-\d+\.png$/.test(name);
 
 function sizes() {
   const rows = [];
-  for (const name of WEB_FILES) {
+  for (const name of webFiles()) {
     const file = path.join(options.web, name);
     if (!fs.existsSync(file)) throw new Error(`${file} is missing: build the web version first (scripts/web)`);
     const bytes = fs.readFileSync(file);
@@ -119,7 +123,7 @@ async function main() {
   // What a player downloads, gzipped as a web server sends it: the program (page, scripts and
   // WebAssembly) and the game's data.
   const gz = (names) => files.filter((f) => names.includes(f.name)).reduce((t, f) => t + f.gzip, 0);
-  const program = gz(PROGRAM_FILES);
+  const program = gz(files.map((f) => f.name).filter(isProgram));
   const data = gz(['zemsloot.data']);
   results.push({ name: 'size of the program', ok: program <= 150 * 1024, detail: `${kb(program)} gzipped, at most 150 KiB` });
   results.push({ name: 'size of the data', ok: data <= 1024 * 1024, detail: `${kb(data)} gzipped, at most 1 MiB` });

@@ -6,6 +6,7 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { playInPage } from './capture.mjs';
 import { compare } from './golden.mjs';
 
 const ESC = 1, RETURN = 28, SPACE = 57, DOWN = 208;
@@ -27,29 +28,6 @@ function zemrun(ctx, args, frames, scratch, stem) {
     ...frames.flatMap((f) => ['--page', `${f}:${file(f)}`])], { encoding: 'utf8' });
   const pages = new Map(frames.filter((f) => fs.existsSync(file(f))).map((f) => [f, fs.readFileSync(file(f))]));
   return { status: r.status, stdout: r.stdout, stderr: r.stderr, pages };
-}
-
-// Runs in the page: the events (on absolute frames) and steps until `until` frames are presented,
-// the page and palette taken at each of `shots`.
-async function stepTo({ events, until, shots }) {
-  const zem = window.zem;
-  await zem.ready;
-  const out = {};
-  while (zem.frames() <= until) {
-    const f = zem.frames();
-    for (const [at, code, down] of events) if (at === f) zem.key(code, down);
-    if (shots.includes(f)) {
-      const shot = new Uint8Array(64000 + 1024);
-      shot.set(zem.page());
-      shot.set(zem.palette(), 64000);
-      let text = '';
-      for (let i = 0; i < shot.length; i += 8192) text += String.fromCharCode(...shot.subarray(i, i + 8192));
-      out[f] = btoa(text);
-    }
-    if (f === until || zem.ended()) break;
-    zem.step();
-  }
-  return { shots: out, frames: zem.frames(), ended: zem.ended() };
 }
 
 // The file chosen through the page's own file input, or dropped onto the page; resolves to what
@@ -123,7 +101,7 @@ export async function shareTests(ctx) {
   page.on('pageerror', (err) => errors.push(err.message));
   try {
     await page.goto(`${ctx.url}/index.html?test&nokeep`);
-    await page.evaluate(stepTo, { events: frontEnd, until: TITLE, shots: [] });
+    await page.evaluate(playInPage, { events: frontEnd, until: TITLE, shots: [] });
 
     // Refused at the title: the page says why, and the game goes on as if nothing had been loaded.
     const refusedFaults = [];
@@ -132,7 +110,7 @@ export async function shareTests(ctx) {
       const want = `${path.basename(r.file)}: ${r.why}`;
       if (said !== want) refusedFaults.push(`${r.how}: the page says ${JSON.stringify(said)}, not ${JSON.stringify(want)}`);
     }
-    const on = await page.evaluate(stepTo, { events: [], until: CHOSEN, shots: [CHOSEN] });
+    const on = await page.evaluate(playInPage, { events: [], until: CHOSEN, shots: [CHOSEN] });
     const fault = compare(ctx, 'share-refused', CHOSEN, frontRef.pages.get(CHOSEN),
       Buffer.from(on.shots[CHOSEN] ?? '', 'base64'));
     if (fault) refusedFaults.push(`the front end did not go on as before: ${fault}`);
@@ -141,11 +119,11 @@ export async function shareTests(ctx) {
 
     // Played from the title at frame LOADED, as zemrun plays it from its first frame.
     const playFaults = [];
-    await page.evaluate(stepTo, { events: [], until: LOADED, shots: [] });
+    await page.evaluate(playInPage, { events: [], until: LOADED, shots: [] });
     const said = await load(page, run, 'choose');
     if (said !== '') playFaults.push(`the page refused the desktop's run: ${said}`);
     const end = LOADED + ticks + 700;  // the island over, its fade and the title's fade-in
-    const played = await page.evaluate(stepTo, { events: [], until: end, shots: checkpoints.map((f) => LOADED + f) });
+    const played = await page.evaluate(playInPage, { events: [], until: end, shots: checkpoints.map((f) => LOADED + f) });
     for (const f of checkpoints) {
       const web = played.shots[LOADED + f];
       const diff = web ? compare(ctx, 'share-replay', f, native.pages.get(f), Buffer.from(web, 'base64'))
@@ -161,10 +139,10 @@ export async function shareTests(ctx) {
     const backFaults = [];
     const firstOptions = end + 250, again = firstOptions + 260, stop = again + 300, title = stop + 300;
     const secondOptions = title + 250;
-    let seen = await page.evaluate(stepTo, { events: [...options(end), ...tap(firstOptions + 10, ESC)], until: again,
+    let seen = await page.evaluate(playInPage, { events: [...options(end), ...tap(firstOptions + 10, ESC)], until: again,
       shots: [firstOptions] });
     if ((await load(page, run, 'choose')) !== '') backFaults.push('the second load was refused');
-    const later = await page.evaluate(stepTo, { events: [...tap(stop, ESC), ...options(title)], until: secondOptions,
+    const later = await page.evaluate(playInPage, { events: [...tap(stop, ESC), ...options(title)], until: secondOptions,
       shots: [secondOptions] });
     seen = { ...seen.shots, ...later.shots };
     for (const [f, how] of [[firstOptions, 'at the run\'s end'], [secondOptions, 'on Escape']]) {

@@ -137,7 +137,7 @@ export async function smokeTest(ctx) {
     // Escape leads back to the title, to its EXIT and out: the page says so and offers another
     // game, which starts from the beginning.
     const endText = () => page.evaluate(() => (document.getElementById('message').hidden ? ''
-      : document.getElementById('message-text').textContent));
+      : document.getElementById('message-title').textContent));
     let ended = '';
     for (let i = 0; i < 15 && !ended.includes('ended'); i++) {
       await press('Escape');
@@ -170,10 +170,10 @@ export async function smokeTest(ctx) {
     broken.on('request', (r) => (r.url().endsWith('/zemsloot.data') ? r.respond(respond) : r.continue()));
     try {
       await broken.goto(`${ctx.url}/index.html`);
-      await broken.waitForFunction(() => document.getElementById('message-text').textContent.includes('cannot start'),
+      await broken.waitForFunction(() => document.getElementById('message-title').textContent.includes('cannot start'),
         { timeout: 10000 });
-      const text = await broken.evaluate(() => document.getElementById('message-text').textContent);
-      check(`data ${what}`, text.includes('zemsloot.data'), text);
+      const text = await broken.evaluate(() => document.getElementById('message').innerText);
+      check(`data ${what}`, text.includes('zemsloot.data') && text.includes(what === 'missing' ? 'could not be downloaded' : 'is damaged'), text);
     } catch (err) {
       check(`data ${what}`, false, err.message);
     }

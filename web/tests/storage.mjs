@@ -1,8 +1,5 @@
 // Settings kept in the page's local storage: a changed option survives a reload, and a page that
-// may not use storage (private mode, storage blocked) still plays. Skipped while the build keeps
-// nothing (no use of localStorage in its program).
-import fs from 'node:fs';
-import path from 'node:path';
+// may not use storage (private mode, storage blocked) still plays.
 
 const SPACE = 57, RETURN = 28, ESC = 1, DOWN = 208, LEFT = 203;
 const tap = (frame, code) => [[frame, code, true], [frame + 2, code, false]];
@@ -28,12 +25,8 @@ async function palettesAt({ events, frames }) {
   return out;
 }
 
-// ctx: { browser, url, web }. Returns [{ name, ok, skipped, detail }].
+// ctx: { browser, url }. Returns [{ name, ok, detail }].
 export async function storageTests(ctx) {
-  const program = ['zemsloot.js', 'zemsloot-page.js'].map((f) => fs.readFileSync(path.join(ctx.web, f), 'utf8')).join('\n');
-  if (!program.includes('localStorage')) {
-    return [{ name: 'storage', ok: true, skipped: true, detail: 'skipped, the build keeps no settings in local storage yet' }];
-  }
   const results = [];
   const check = (name, ok, detail) => results.push({ name: `storage ${name}`, ok: !!ok, detail });
   const profile = await ctx.browser.createBrowserContext();

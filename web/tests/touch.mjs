@@ -2,6 +2,7 @@
 // (a mouse never shows them), clear of the status bar, and played by touch alone from the intro
 // into the first island and back out through the quit prompt, page for page as the headless
 // backend plays the keys the controls stand for.
+import { playInPage } from './capture.mjs';
 import { compare, references } from './golden.mjs';
 
 // The keys each control (and each way of the d-pad) stands for, as a pad's buttons do.
@@ -10,6 +11,9 @@ const KEYS = {
   right: [205], left: [203], up: [200], down: [208],
 };
 const DPAD = { right: [0.6, 0], left: [-0.6, 0], up: [0, -0.6], down: [0, 0.6] };
+
+// The intro's bottom banner shows its first half whole about here (it swings back and forth).
+const WORDS_AT = 200;
 
 // [frame, 'down|up|tap NAME']: applied once that many frames have run. A tap puts the finger down
 // and lifts it before the next frame: a touch shorter than a frame.
@@ -59,7 +63,11 @@ async function layoutOf(page) {
     };
     const controls = {};
     for (const el of document.querySelectorAll('#touch [data-control]')) controls[el.dataset.control] = box(el);
-    return { controls, picture: box(document.getElementById('screen')), w: innerWidth, h: innerHeight };
+    const buttons = {};
+    for (const el of document.querySelectorAll('#corner button')) {
+      buttons[el.id] = { ...box(el), opacity: Number(getComputedStyle(el).opacity) * Number(getComputedStyle(el.parentElement).opacity) };
+    }
+    return { controls, buttons, picture: box(document.getElementById('screen')), w: innerWidth, h: innerHeight };
   });
 }
 
@@ -75,6 +83,17 @@ function checkLayout(l, portrait) {
     if (portrait && c.top < l.picture.bottom) faults.push(`${name} over the picture`);
     for (const other of names) if (other > name && touching(c, l.controls[other])) faults.push(`${name} on ${other}`);
   }
+  // The page's buttons: tall enough for a finger, plainly seen, clear of the controls and, where
+  // the screen leaves room beside or below it, of the picture.
+  for (const [name, b] of Object.entries(l.buttons)) {
+    if (b.height < 44) faults.push(`button ${name} only ${b.height.toFixed(0)} px tall`);
+    if (b.opacity < 0.8) faults.push(`button ${name} at ${(b.opacity * 100).toFixed(0)} % opacity`);
+    if (b.left < 0 || b.top < 0 || b.right > l.w + 0.5 || b.bottom > l.h + 0.5) faults.push(`button ${name} off the screen`);
+    const roomy = l.w - l.picture.width >= 2 * 44 + 4 * 12 || l.h - l.picture.height >= 44 + 2 * 12;
+    if (roomy && overlap(b, l.picture)) faults.push(`button ${name} over the picture`);
+    for (const [other, c] of Object.entries(l.controls)) if (overlap(b, c)) faults.push(`button ${name} on ${other}`);
+  }
+  if (Object.keys(l.buttons).length !== 2) faults.push(`${Object.keys(l.buttons).length} page buttons`);
   if (Math.abs(l.picture.height - l.picture.width * 3 / 4) > 1) faults.push('the picture is not 4:3');
   if (portrait && l.picture.top !== 0) faults.push(`the picture ${l.picture.top} px from the top`);
   if (!portrait && Math.abs(l.picture.height - l.h) > 1) faults.push('the picture does not fill the height');
@@ -98,33 +117,17 @@ function fingers(cdp) {
   };
 }
 
-async function shotsUntil(page, last, wanted) {
-  return page.evaluate((last, wanted) => {
-    const zem = window.zem;
-    const shots = {};
-    for (;;) {
-      const f = zem.frames();
-      if (wanted.includes(f)) {
-        const shot = new Uint8Array(64000 + 1024);
-        shot.set(zem.page());
-        shot.set(zem.palette(), 64000);
-        let text = '';
-        for (let i = 0; i < shot.length; i += 8192) text += String.fromCharCode(...shot.subarray(i, i + 8192));
-        shots[f] = btoa(text);
-      }
-      if (f >= last || zem.ended()) return shots;
-      zem.step();
-    }
-  }, last, wanted);
-}
-
 // ctx: { browser, url, zemrun, data, out }. Returns [{ name, ok, detail }].
 export async function touchTests(ctx) {
   const results = [];
   const check = (name, ok, detail) => results.push({ name: `touch ${name}`, ok: !!ok, detail });
-  let refs;
+  let refs, words;
   try {
-    refs = references(ctx, { name: SCRIPT.name, events: keyEvents(SCRIPT.steps), checkpoints: SCRIPT.checkpoints });
+    refs = references(ctx, { name: SCRIPT.name, events: keyEvents(SCRIPT.steps), checkpoints: SCRIPT.checkpoints, touch: true });
+    words = {
+      keys: references(ctx, { name: 'words-keys', events: [], checkpoints: [WORDS_AT, WORDS_AT + 1] }),
+      touch: references(ctx, { name: 'words-touch', events: [], checkpoints: [WORDS_AT, WORDS_AT + 1], touch: true }),
+    };
   } catch (err) {
     check('headless side', false, err.message);
     return results;
@@ -141,11 +144,28 @@ export async function touchTests(ctx) {
       await page.mouse.click(w / 2, h / 4);
       await page.keyboard.press('KeyA');
       const byMouse = await shown();
+      // The intro's banner calls for a key until the first touch, for the JUMP control after it.
+      const beforeTouch = await page.evaluate(playInPage, { until: WORDS_AT, shots: [WORDS_AT] });
       const cdp = await page.createCDPSession();
       const hand = fingers(cdp);
       await hand.put(9, w / 2, h / 4);  // the first touch shows the controls and holds none
       await hand.lift(9);
       const byTouch = await shown();
+      const afterTouch = await page.evaluate(playInPage, { until: WORDS_AT + 1, shots: [WORDS_AT + 1] });
+      const wordFaults = [];
+      const shotOf = (played, f) => Buffer.from(played.shots[f] ?? '', 'base64');
+      if (words.keys.get(WORDS_AT + 1).equals(words.touch.get(WORDS_AT + 1))) wordFaults.push('zemrun shows the same banner with and without touch');
+      for (const [played, f, want] of [[beforeTouch, WORDS_AT, words.keys], [afterTouch, WORDS_AT + 1, words.touch]]) {
+        const fault = compare(ctx, `touch-words-${orientation}`, f, want.get(f), shotOf(played, f));
+        if (fault) wordFaults.push(fault);
+      }
+      check(`${orientation}: the banner names a key before the first touch, the JUMP control after it`, wordFaults.length === 0,
+        wordFaults.join('\n  '));
+      // The script below starts from the first frame again, the controls shown by a first touch.
+      await page.goto(`${ctx.url}/index.html?test&nokeep`);
+      await page.evaluate(() => window.zem.ready);
+      await hand.put(9, w / 2, h / 4);
+      await hand.lift(9);
       check(`${orientation}: shown after the first touch only`, !byMouse && byTouch,
         `after a mouse click and a key: ${byMouse ? 'shown' : 'hidden'}; after a touch: ${byTouch ? 'shown' : 'hidden'}`);
       if (!byTouch) continue;
@@ -154,7 +174,8 @@ export async function touchTests(ctx) {
       const c = layout.controls;
       check(`${orientation}: layout`, faults.length === 0, faults.length ? faults.join('; ') :
         `picture ${layout.picture.width.toFixed(0)}x${layout.picture.height.toFixed(0)} at ${layout.picture.left.toFixed(0)},${layout.picture.top.toFixed(0)}, ` +
-        `d-pad ${c.dpad.width.toFixed(0)} px, jump ${c.jump.width.toFixed(0)} px`);
+        `d-pad ${c.dpad.width.toFixed(0)} px, jump ${c.jump.width.toFixed(0)} px, buttons ` +
+        Object.entries(layout.buttons).map(([n, b]) => `${n} ${b.width.toFixed(0)}x${b.height.toFixed(0)} at ${b.left.toFixed(0)},${b.top.toFixed(0)}`).join(', '));
 
       // The script by touch alone, each control's own finger.
       const centre = (b) => [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
@@ -166,7 +187,7 @@ export async function touchTests(ctx) {
       const ids = Object.fromEntries(Object.keys(KEYS).map((name, i) => [name, i + 1]));
       const shots = {};
       for (const [frame, what] of [...SCRIPT.steps, [Math.max(...SCRIPT.checkpoints), '']]) {
-        Object.assign(shots, await shotsUntil(page, frame, SCRIPT.checkpoints));
+        Object.assign(shots, (await page.evaluate(playInPage, { until: frame, shots: SCRIPT.checkpoints })).shots);
         if ((await page.evaluate(() => window.zem.frames())) !== frame) break;
         const [act, name] = what.split(' ');
         if (act === 'down' || act === 'tap') await hand.put(ids[name], ...where(name));

@@ -2,9 +2,10 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
-#include <deque>
 
+#include "platform/display_pages.h"
 #include "platform/headless/headless_internal.h"
+#include "platform/message_queue.h"
 #include "platform/page_convert.h"
 #include "platform/platform.h"
 #include "platform/surface_impl.h"
@@ -19,19 +20,19 @@ struct State {
     uint32_t frameLimit = 0;
     uint32_t idleWaits = 0;
     uint32_t tickSleeps = 0;
-    std::deque<Message> queue;
+    MessageQueue queue;
     std::vector<headless::KeyEvent> script;
     size_t scriptPos = 0;
     KeyBoard keyBoard;
     std::function<void(uint32_t)> frameHook;
     std::function<void(uint32_t)> idleHook;
     std::vector<headless::KeyEvent>* keyLog = nullptr;
-    Surface* front = nullptr;
-    Surface* back = nullptr;
+    DisplayPages pages;
     PaletteColour palette[256] = {};
     bool windowOpen = false;
     uint32_t windowsOpened = 0;
     bool cursorShown = true;
+    bool touchShown = false;
 };
 
 State& S() {
@@ -59,13 +60,14 @@ void Reset() {
     s.frameLimit = 0;
     s.idleWaits = 0;
     s.tickSleeps = 0;
-    s.queue.clear();
+    s.queue.Clear();
     s.script.clear();
     s.scriptPos = 0;
     s.keyBoard = KeyBoard{};
     s.frameHook = nullptr;
     s.idleHook = nullptr;
     s.keyLog = nullptr;
+    s.touchShown = false;
     SeedRand(1);
     detail::AudioReset();
 }
@@ -94,17 +96,18 @@ void SetKey(uint8_t key, bool down) {
 
 void SetPad(int slot, const PadState& pad) { S().keyBoard.SetPad(slot, pad); }
 void UnplugPad(int slot) { S().keyBoard.UnplugPad(slot); }
+void SetTouchControlsShown(bool shown) { S().touchShown = shown; }
 void SetKeyLog(std::vector<KeyEvent>* log) { S().keyLog = log; }
 void SetFrameHook(std::function<void(uint32_t)> hook) { S().frameHook = std::move(hook); }
 void SetFrameLimit(uint32_t frames) { S().frameLimit = frames; }
 void SetTickBase(uint32_t base) { S().clock.SetTickBase(base); }
 void SetIdleHook(std::function<void(uint32_t)> hook) { S().idleHook = std::move(hook); }
 
-const uint8_t* FrontPixels() { return S().front != nullptr ? S().front->pixels.data() : nullptr; }
+const uint8_t* FrontPixels() { return S().pages.front != nullptr ? S().pages.front->pixels.data() : nullptr; }
 
 void FrontRgb(std::vector<uint8_t>& rgb) {
     rgb.assign(320 * 200 * 3, 0);
-    const Surface* f = S().front;
+    const Surface* f = S().pages.front;
     if (f == nullptr) return;
     const size_t n = std::min<size_t>(f->pixels.size(), 320 * 200);
     for (size_t i = 0; i < n; ++i) {
@@ -136,23 +139,20 @@ const char* LastError() { return ""; }
 
 bool PeekMessage(Message* out) {
     State& s = S();
-    if (s.queue.empty()) return false;
-    *out = s.queue.front();
-    s.queue.pop_front();
-    return true;
+    return s.queue.Take(out);
 }
 
-void PostMessage(uint32_t id, uint32_t wParam) { S().queue.push_back(Message{id, wParam}); }
+void PostMessage(uint32_t id, uint32_t wParam) { S().queue.Post(id, wParam); }
 
 void WaitMessage() {
     State& s = S();
-    while (s.queue.empty()) {
+    while (s.queue.Empty()) {
         s.clock.WaitVBlank();
         ++s.idleWaits;
         if (s.idleHook) {
             s.idleHook(s.idleWaits);
         }
-        if (s.queue.empty() && s.idleWaits % 100000 == 0) s.queue.push_back({MSG_DESTROY, 0});
+        if (s.queue.Empty() && s.idleWaits % 100000 == 0) s.queue.Post(MSG_DESTROY, 0);
     }
 }
 
@@ -167,33 +167,22 @@ void SleepUntilTick(uint32_t tick) {
 }
 
 bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back) {
-    State& s = S();
-    ReleaseSurface(s.front);
-    ReleaseSurface(s.back);
-    s.front = CreateSurface(width, height);
-    s.back = CreateSurface(width, height);
-    *front = s.front;
-    *back = s.back;
-    return s.front != nullptr && s.back != nullptr;
+    return S().pages.Open(width, height, front, back);
 }
 
 void CloseDisplay() {
-    State& s = S();
-    ReleaseSurface(s.front);
-    ReleaseSurface(s.back);
-    s.front = nullptr;
-    s.back = nullptr;
+    S().pages.Close();
 }
 
 void Flip() {
     State& s = S();
     s.clock.WaitVBlank();
-    if (s.front != nullptr && s.back != nullptr) std::swap(s.front->pixels, s.back->pixels);
+    s.pages.Turn();
     s.clock.FramePresented();
     const uint32_t presented = s.clock.PresentedFrames();
     ApplyScript();
     if (s.frameHook) s.frameHook(presented);
-    if (s.frameLimit != 0 && presented == s.frameLimit) s.queue.push_back({MSG_DESTROY, 0});
+    if (s.frameLimit != 0 && presented == s.frameLimit) s.queue.Post(MSG_DESTROY, 0);
 }
 
 void WaitVBlank() { S().clock.WaitVBlank(); }
@@ -205,5 +194,6 @@ void SetPalette(int first, int count, const PaletteColour* entries) {
 bool OpenKeyboard() { return true; }
 void ReadKeyboard(uint8_t state[256]) { S().keyBoard.Read(state); }
 void CloseKeyboard() {}
+bool TouchControlsShown() { return S().touchShown; }
 
 }  // namespace plat

@@ -36,6 +36,9 @@ void SetKeyLog(std::vector<KeyEvent>* log);
 constexpr int kPadSlots = KeyBoard::kPadSlots;
 void SetPad(int slot, const plat::PadState& pad);
 void UnplugPad(int slot);
+// Whether TouchControlsShown() answers true, as in a browser page with its controls up (off after
+// Reset).
+void SetTouchControlsShown(bool shown);
 // Called after every Flip with the number of frames presented so far; may post messages.
 void SetFrameHook(std::function<void(uint32_t frame)> hook);
 // Posts MSG_DESTROY once this many frames have been presented (0: never).

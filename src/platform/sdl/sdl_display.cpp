@@ -12,9 +12,9 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "platform/display_pages.h"
 #include "platform/page_convert.h"
 #include "platform/platform.h"
 #include "platform/blank_schedule.h"
@@ -28,8 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Surface* gFront = nullptr;
-Surface* gBack = nullptr;
+DisplayPages gPages;
 PaletteColour gPalette[256] = {};
 uint32_t gFrontWords[256] = {};       // the palette as it was when the front page was presented
 std::vector<uint32_t> gFrontColours;  // the front page in those colours, made when needed
@@ -72,20 +71,21 @@ int64_t NowNs() {
 bool EnsurePageTexture(SDL_Renderer* r) {
     if (gPageTexture == nullptr) {
         gPageTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, gFront->width,
-                                         gFront->height);
+                                         SDL_TEXTUREACCESS_STREAMING, gPages.front->width,
+                                         gPages.front->height);
         if (gPageTexture == nullptr) return false;
         SDL_SetTextureScaleMode(gPageTexture, SDL_ScaleModeNearest);
         gTextureCurrent = false;
     }
     if (!gTextureCurrent) {
         if (!gColoursCurrent) {
-            ConvertPageWords(gFront->pixels.data(), gFront->width, gFront->height, gFront->width,
-                             gFrontWords, gFrontColours.data(), gFront->width);
+            const Surface* front = gPages.front;
+            ConvertPageWords(front->pixels.data(), front->width, front->height, front->width, gFrontWords,
+                             gFrontColours.data(), front->width);
             gColoursCurrent = true;
         }
         if (SDL_UpdateTexture(gPageTexture, nullptr, gFrontColours.data(),
-                              gFront->width * int(sizeof(uint32_t))) != 0) {
+                              gPages.front->width * int(sizeof(uint32_t))) != 0) {
             return false;
         }
         gTextureCurrent = true;
@@ -100,14 +100,14 @@ SDL_Texture* SharpTexture(SDL_Renderer* r, int sx, int sy) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
         if (info.max_texture_width > 0) {
-            sx = std::max(1, std::min(sx, info.max_texture_width / gFront->width));
+            sx = std::max(1, std::min(sx, info.max_texture_width / gPages.front->width));
         }
         if (info.max_texture_height > 0) {
-            sy = std::max(1, std::min(sy, info.max_texture_height / gFront->height));
+            sy = std::max(1, std::min(sy, info.max_texture_height / gPages.front->height));
         }
     }
-    const int w = gFront->width * sx;
-    const int h = gFront->height * sy;
+    const int w = gPages.front->width * sx;
+    const int h = gPages.front->height * sy;
     if (gSharpTexture != nullptr && w == gSharpW && h == gSharpH) return gSharpTexture;
     if (gSharpTexture != nullptr) SDL_DestroyTexture(gSharpTexture);
     gSharpTexture =
@@ -136,7 +136,7 @@ void RenderWithRenderer(SDL_Renderer* r) {
     int outH = 0;
     if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    if (!gHaveFrame || gFront == nullptr || !EnsurePageTexture(r)) {
+    if (!gHaveFrame || gPages.front == nullptr || !EnsurePageTexture(r)) {
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
         return;
@@ -144,7 +144,7 @@ void RenderWithRenderer(SDL_Renderer* r) {
     int areaW = 0;
     int areaH = 0;
     VisibleArea(outW, outH, &areaW, &areaH);
-    const view::PageView v = view::FitPage(areaW, areaH, gFront->width, gFront->height);
+    const view::PageView v = view::FitPage(areaW, areaH, gPages.front->width, gPages.front->height);
     SDL_Texture* sharp = SharpTexture(r, v.scaleX, v.scaleY);
     SDL_Texture* shown = gPageTexture;
     if (sharp != nullptr && SDL_SetRenderTarget(r, sharp) == 0) {
@@ -185,7 +185,7 @@ void RenderToWindowSurface(SDL_Window* window) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     uint32_t* px = static_cast<uint32_t*>(target->pixels);
     const int pitch = target->pitch / 4;
-    if (!gHaveFrame || gFront == nullptr) {
+    if (!gHaveFrame || gPages.front == nullptr) {
         FillRows(px, pitch, 0, 0, target->w, target->h);
         gBarsValid = false;
         gScaler.Forget();
@@ -196,7 +196,7 @@ void RenderToWindowSurface(SDL_Window* window) {
         int areaH = 0;
         VisibleArea(target->w, target->h, &areaW, &areaH);
         const view::PageView v =
-            view::FitPage(areaW, areaH, gFront->width, gFront->height);
+            view::FitPage(areaW, areaH, gPages.front->width, gPages.front->height);
         const BarsKey key{target->pixels, target->w, target->h, pitch, v.x, v.y, v.w, v.h};
         if (!gBarsValid || !(key == gBarsFilled)) {
             FillRows(px, pitch, 0, 0, target->w, v.y);
@@ -207,7 +207,8 @@ void RenderToWindowSurface(SDL_Window* window) {
             gBarsValid = true;
         }
         // Straight from the 8-bit page: no 32-bit copy of it is written and read again.
-        gScaler.ScaleIndexed(gFront->pixels.data(), gFrontWords, gFront->width, gFront->height,
+        const Surface* front = gPages.front;
+        gScaler.ScaleIndexed(front->pixels.data(), gFrontWords, front->width, front->height,
                              v.scaleX, v.scaleY, px + size_t(v.y) * size_t(pitch) + size_t(v.x),
                              pitch, v.w, v.h);
     }
@@ -265,12 +266,7 @@ void CloseDisplayTextures() {
 
 bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back) {
     CloseDisplay();
-    gFront = CreateSurface(width, height);
-    gBack = CreateSurface(width, height);
-    if (gFront == nullptr || gBack == nullptr) CloseDisplay();
-    if (front != nullptr) *front = gFront;
-    if (back != nullptr) *back = gBack;
-    if (gFront == nullptr) return false;
+    if (!gPages.Open(width, height, front, back)) return false;
     gFrontColours.assign(size_t(width) * size_t(height), 0xFF000000u);
     gColoursCurrent = false;
     gBarsValid = false;
@@ -283,10 +279,7 @@ bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back)
 void CloseDisplay() {
     if (sdlbackend::Window() != nullptr) sdlbackend::CloseDisplayTextures();
     gHaveFrame = false;
-    ReleaseSurface(gFront);
-    ReleaseSurface(gBack);
-    gFront = nullptr;
-    gBack = nullptr;
+    gPages.Close();
 }
 
 void WaitVBlank() {
@@ -301,9 +294,8 @@ void WaitVBlank() {
 
 void Flip() {
     WaitVBlank();
-    if (gFront == nullptr || gBack == nullptr) return;
-    // The handles keep their roles; the pictures change places.
-    std::swap(gFront->pixels, gBack->pixels);
+    if (gPages.front == nullptr || gPages.back == nullptr) return;
+    gPages.Turn();
     // Only the palette is taken now; the page is turned into colours by whichever way shows it.
     PaletteWords(gPalette, gFrontWords);
     gColoursCurrent = false;

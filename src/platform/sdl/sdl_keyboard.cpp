@@ -58,4 +58,7 @@ void CloseKeyboard() {
     gKeyboardOpen = false;
 }
 
+// The desktop shows no on-screen controls: its screens name keys.
+bool TouchControlsShown() { return false; }
+
 }  // namespace plat

@@ -3,9 +3,9 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <deque>
 #include <string>
 
+#include "platform/message_queue.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/page_layout.h"
@@ -18,13 +18,13 @@ namespace {
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 std::string gLastError;
-std::deque<Message> gQueue;
+MessageQueue gQueue;
 bool gDestroySent = false;  // closing sends one MSG_DESTROY however many close events arrive
 // The window's size as the display server has it (0: not known, SDL's own figures hold).
 int gRealW = 0;
 int gRealH = 0;
 
-void Queue(uint32_t id, uint32_t wParam) { gQueue.push_back(Message{id, wParam}); }
+void Queue(uint32_t id, uint32_t wParam) { gQueue.Post(id, wParam); }
 
 // SDL takes a size request as done: asked for full screen with no window manager to carry it
 // out, it reports the desktop's size while the window keeps its own. Ask the server instead.
@@ -267,7 +267,7 @@ bool OpenWindow(const char* title, const WindowOptions& options) {
         }
     }
     RepaintWindow();  // black until the first frame
-    gQueue.clear();
+    gQueue.Clear();
     gDestroySent = false;
     return true;
 }
@@ -284,7 +284,7 @@ void CloseWindow() {
     gRenderer = nullptr;
     gWindow = nullptr;
     gRealW = gRealH = 0;
-    gQueue.clear();
+    gQueue.Clear();
     SDL_Quit();
 }
 
@@ -293,17 +293,14 @@ const char* LastError() { return gLastError.c_str(); }
 bool PeekMessage(Message* out) {
     // Pumping also keeps SDL's keyboard and pad states current for ReadKeyboard.
     PumpEvents();
-    if (gQueue.empty()) return false;
-    if (out != nullptr) *out = gQueue.front();
-    gQueue.pop_front();
-    return true;
+    return gQueue.Take(out);
 }
 
 void PostMessage(uint32_t id, uint32_t wParam) { Queue(id, wParam); }
 
 void WaitMessage() {
     PumpEvents();
-    while (gQueue.empty()) {
+    while (gQueue.Empty()) {
         if (gWindow == nullptr) return;  // nothing could ever arrive
         SDL_Event e;
         if (SDL_WaitEvent(&e) == 0) return;

@@ -1,9 +1,9 @@
 // Browser backend: the two pages, the hardware palette and the picture the page script draws.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <vector>
 
+#include "platform/display_pages.h"
 #include "platform/page_convert.h"
 #include "platform/page_layout.h"
 #include "platform/platform.h"
@@ -14,8 +14,7 @@
 namespace plat {
 namespace {
 
-Surface* gFront = nullptr;
-Surface* gBack = nullptr;
+DisplayPages gPages;
 PaletteColour gPalette[256] = {};
 std::vector<uint32_t> gRgba;
 
@@ -23,15 +22,18 @@ std::vector<uint32_t> gRgba;
 
 namespace web {
 
-const uint8_t* FrontPixels() { return gFront != nullptr ? gFront->pixels.data() : nullptr; }
+const uint8_t* FrontPixels() { return gPages.front != nullptr ? gPages.front->pixels.data() : nullptr; }
+int32_t PageWidth() { return gPages.front != nullptr ? gPages.front->width : 0; }
+int32_t PageHeight() { return gPages.front != nullptr ? gPages.front->height : 0; }
 const uint8_t* HardwarePalette() { return reinterpret_cast<const uint8_t*>(gPalette); }
 
 const uint8_t* FrontRgba() {
-    if (gFront == nullptr) return nullptr;
-    const size_t n = size_t(gFront->width) * size_t(gFront->height);
+    const Surface* front = gPages.front;
+    if (front == nullptr) return nullptr;
+    const size_t n = size_t(front->width) * size_t(front->height);
     gRgba.resize(n);
-    ConvertPage(gFront->pixels.data(), gFront->width, gFront->height, gFront->width, gPalette,
-                gRgba.data(), gFront->width);
+    ConvertPage(front->pixels.data(), front->width, front->height, front->width, gPalette, gRgba.data(),
+                front->width);
     // ARGB words to the canvas' byte order: red, green, blue, alpha.
     uint8_t* bytes = reinterpret_cast<uint8_t*>(gRgba.data());
     for (size_t i = 0; i < n; ++i) {
@@ -45,7 +47,7 @@ const uint8_t* FrontRgba() {
 }
 
 void FitPicture(int outW, int outH, int32_t out[6]) {
-    const view::PageView v = view::FitPage(outW, outH, 320, 200);
+    const view::PageView v = view::FitPage(outW, outH, std::max(1, PageWidth()), std::max(1, PageHeight()));
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.w;
@@ -57,25 +59,14 @@ void FitPicture(int outW, int outH, int32_t out[6]) {
 }  // namespace web
 
 bool OpenDisplay(int32_t width, int32_t height, Surface** front, Surface** back) {
-    CloseDisplay();
-    gFront = CreateSurface(width, height);
-    gBack = CreateSurface(width, height);
-    if (gFront == nullptr || gBack == nullptr) CloseDisplay();
-    if (front != nullptr) *front = gFront;
-    if (back != nullptr) *back = gBack;
-    return gFront != nullptr;
+    return gPages.Open(width, height, front, back);
 }
 
-void CloseDisplay() {
-    ReleaseSurface(gFront);
-    ReleaseSurface(gBack);
-    gFront = nullptr;
-    gBack = nullptr;
-}
+void CloseDisplay() { gPages.Close(); }
 
 void Flip() {
     webbackend::GameClock().WaitVBlank();
-    if (gFront != nullptr && gBack != nullptr) std::swap(gFront->pixels, gBack->pixels);
+    gPages.Turn();
     webbackend::GameClock().FramePresented();
 }
 

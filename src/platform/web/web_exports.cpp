@@ -24,10 +24,14 @@ EMSCRIPTEN_KEEPALIVE void zem_pad(int slot, uint32_t buttons, double x, double y
 EMSCRIPTEN_KEEPALIVE void zem_unplug_pad(int slot) { web::UnplugPad(slot); }
 // The on-screen controls held: bit 1 << PadButton each (platform/key_state.h).
 EMSCRIPTEN_KEEPALIVE void zem_touch(uint32_t buttons) { web::SetTouch(buttons); }
+// The on-screen controls are up: the screens name them instead of keys.
+EMSCRIPTEN_KEEPALIVE void zem_touch_shown(int shown) { web::ShowTouchControls(shown != 0); }
 EMSCRIPTEN_KEEPALIVE void zem_set_active(int active) { web::SetActive(active != 0); }
 EMSCRIPTEN_KEEPALIVE void zem_close() { web::Close(); }
 EMSCRIPTEN_KEEPALIVE uint32_t zem_frames() { return web::PresentedFrames(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* zem_page() { return web::FrontPixels(); }
+EMSCRIPTEN_KEEPALIVE int zem_page_width() { return web::PageWidth(); }
+EMSCRIPTEN_KEEPALIVE int zem_page_height() { return web::PageHeight(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* zem_palette() { return web::HardwarePalette(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* zem_rgba() { return web::FrontRgba(); }
 EMSCRIPTEN_KEEPALIVE const int32_t* zem_fit(int w, int h) {

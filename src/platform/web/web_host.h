@@ -55,11 +55,15 @@ PadState PadFromStandard(uint32_t buttons, int16_t stickX, int16_t stickY);
 // The on-screen controls, a pad of their own: bit 1 << PadButton while a finger holds it. They
 // stand for the same keys as a pad's buttons, and a touch shorter than a frame still counts.
 void SetTouch(uint32_t padButtons);
+// The page has put its on-screen controls up (or taken them down): TouchControlsShown().
+void ShowTouchControls(bool shown);
 
-// The page on screen.
-const uint8_t* FrontPixels();        // 320 x 200 palette indices
+// The page on screen, of the size the game opened its display with (0 x 0 before that).
+int32_t PageWidth();
+int32_t PageHeight();
+const uint8_t* FrontPixels();        // width x height palette indices
 const uint8_t* HardwarePalette();    // 256 x (red, green, blue, flags)
-const uint8_t* FrontRgba();          // 320 x 200 x (red, green, blue, 255), made on each call
+const uint8_t* FrontRgba();          // width x height x (red, green, blue, 255), made on each call
 // The 4:3 picture in an output of outW x outH: x, y, w, h, scaleX, scaleY.
 void FitPicture(int outW, int outH, int32_t out[6]);
 

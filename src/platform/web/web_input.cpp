@@ -9,6 +9,7 @@ namespace {
 
 KeyBoard gKeyBoard;
 bool gKeyboardOpen = false;
+bool gTouchShown = false;  // the page has put its on-screen controls up
 
 struct KeyName {
     const char* name;  // KeyboardEvent.code: where the key sits, whatever the layout prints on it
@@ -94,7 +95,11 @@ void SetTouch(uint32_t padButtons) {
     gKeyBoard.SetTouch(touch);
 }
 
+void ShowTouchControls(bool shown) { gTouchShown = shown; }
+
 }  // namespace web
+
+bool TouchControlsShown() { return gTouchShown; }
 
 bool OpenKeyboard() {
     gKeyboardOpen = true;

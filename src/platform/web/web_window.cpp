@@ -1,8 +1,8 @@
 // Browser backend: the window's messages, the game's clock and the frame driver.
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
+#include "platform/message_queue.h"
 #include "platform/platform.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_internal.h"
@@ -20,12 +20,12 @@ struct Pace {
 
 VirtualClock gClock;
 Pace gPace;
-std::deque<Message> gQueue;
+MessageQueue gQueue;
 bool gWindowOpen = false;
 bool gClosed = false;  // one MSG_DESTROY however often the page says it is going
 
 void Queue(uint32_t id, uint32_t wParam) {
-    gQueue.push_back(Message{id, wParam});
+    gQueue.Post(id, wParam);
     gPace.waiting = false;
 }
 
@@ -64,7 +64,7 @@ int RunDue(double nowMs, PassFn pass) {
     int frames = 0;
     for (;;) {
         // Messages are handled at once, whether or not a frame is due.
-        if (gClock.Now() >= target && gQueue.empty()) break;
+        if (gClock.Now() >= target && gQueue.Empty()) break;
         if (frames == kMostFramesPerCallback) {
             // Too far behind (a stall, a slow machine): start counting again from now.
             gPace.originMs = nowMs;
@@ -76,7 +76,7 @@ int RunDue(double nowMs, PassFn pass) {
         if ((r & RESULT_ENDED) != 0) break;
         if ((r & RESULT_NEW_FRAME) != 0) {
             ++frames;
-        } else if (gPace.waiting || gQueue.empty()) {
+        } else if (gPace.waiting || gQueue.Empty()) {
             // Inactive: no frame until a message comes; the clock stands still meanwhile.
             gPace.originMs = nowMs;
             gPace.originUnits = gClock.Now();
@@ -108,30 +108,25 @@ void Close() {
 bool OpenWindow(const char*, const WindowOptions&) {
     gWindowOpen = true;
     gClosed = false;
-    gQueue.clear();
+    gQueue.Clear();
     return true;
 }
 
 void CloseWindow() {
     gWindowOpen = false;
-    gQueue.clear();
+    gQueue.Clear();
 }
 
 const char* LastError() { return ""; }
 
-bool PeekMessage(Message* out) {
-    if (gQueue.empty()) return false;
-    if (out != nullptr) *out = gQueue.front();
-    gQueue.pop_front();
-    return true;
-}
+bool PeekMessage(Message* out) { return gQueue.Take(out); }
 
 void PostMessage(uint32_t id, uint32_t wParam) { Queue(id, wParam); }
 
 // The browser cannot block: the driver sees the wait and runs nothing more until a message
 // arrives.
 void WaitMessage() {
-    if (gQueue.empty()) gPace.waiting = true;
+    if (gQueue.Empty()) gPace.waiting = true;
 }
 
 void RestoreWindow() {}

@@ -105,7 +105,7 @@ BENCHMARK(BM_PageCopy)->Unit(benchmark::kMicrosecond);
 
 bool LoadIslandRun(int island, route::Run& run) {
     std::string error;
-    return route::LoadRun(std::string(ZEM_SOURCE_DIR) + "/assets/islands/island" + std::to_string(island) + ".run",
+    return route::LoadRun(std::string(ZEM_SOURCE_DIR) + "/assets/islands/island" + std::to_string(island) + ".route",
                           run, error);
 }
 

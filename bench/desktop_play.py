@@ -50,7 +50,7 @@ def kept_run(build, scratch, env):
     """Island 1's winning run as the game keeps a best run, made by zemrun."""
     said = subprocess.run([os.path.join(build, 'zemrun'), '--data', os.path.join(build, 'data'),
                            '--key', '40:57:down', '--key', '42:57:up', '--key', '230:28:down', '--key', '232:28:up',
-                           '--run', os.path.join(HERE, 'assets/islands/island1.run'), '--frames', '4000'],
+                           '--run', os.path.join(HERE, 'assets/islands/island1.route'), '--frames', '4000'],
                           env=env, capture_output=True, text=True)
     path = os.path.join(scratch, 'data', 'zemsloot', 'best-island1.run')
     if said.returncode != 0 or not os.path.exists(path):

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The whole game headless, as the golden pages play it: START GAME, the five islands by their
-# winning runs (assets/islands/island*.run), the ending and the title after it, FRAMES frames in
+# winning runs (assets/islands/island*.route), the ending and the title after it, FRAMES frames in
 # all. Prints, for each of RUNS runs, the CPU time of the process (user + system, as the kernel
 # counted it for the finished process) against the game time (frames / 70), as "x real time", and
 # the median of the runs.
@@ -17,7 +17,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 set -- --data "$build/data" --no-save --key 40:57:down --key 42:57:up --key 230:28:down --key 232:28:up
-for i in 1 2 3 4 5; do set -- "$@" --run "$here/assets/islands/island$i.run"; done
+for i in 1 2 3 4 5; do set -- "$@" --run "$here/assets/islands/island$i.route"; done
 set -- "$@" --frames "$frames"
 
 i=0

@@ -7,8 +7,8 @@ set_target_properties(modrender PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 
 if(ZEM_FUZZ)
   # Each fuzzer starts from its seeds and writes what it finds into a folder of the build.
-  # A module input plays 2000 slices, so it gets fewer runs than an effect file.
-  set(ZEM_FUZZ_RUNS_module 400)
+  # A module input plays 48 slices, so it gets fewer runs than an effect file.
+  set(ZEM_FUZZ_RUNS_module 4000)
   set(ZEM_FUZZ_RUNS_wav 20000)
   foreach(name module wav)
     add_executable(fuzz_${name} tests/fuzz/fuzz_${name}.cpp)

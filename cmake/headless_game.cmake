@@ -17,7 +17,7 @@ set_target_properties(zemrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_
 if(TARGET zem_tests)
   add_test(NAME zemrun_logged_keys_replay_a_run
     COMMAND ${CMAKE_COMMAND} -DZEMRUN=$<TARGET_FILE:zemrun> -DDATA=${ZEM_DATA_DIR}
-      -DRUN=${CMAKE_SOURCE_DIR}/assets/islands/island1.run -DWORK=${CMAKE_BINARY_DIR}/zemrun_replay
+      -DRUN=${CMAKE_SOURCE_DIR}/assets/islands/island1.route -DWORK=${CMAKE_BINARY_DIR}/zemrun_replay
       -P ${CMAKE_SOURCE_DIR}/tests/zemrun_replay_check.cmake)
 endif()
 

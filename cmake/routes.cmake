@@ -1,9 +1,11 @@
 # The route finder and the run files: routefind plays each island through the game's own updates
-# and writes assets/islands/islandN.run; the tests replay those runs (the finder itself is a tool,
+# and writes assets/islands/islandN.route; the tests replay those runs (the finder itself is a tool,
 # never run by the tests).
 add_library(routerun STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/runfile.cpp)
-# The run keys' letters come from the game's own run files (src/keep/run_keys.h).
+# The run keys' letters come from the game's own run files (src/input/run_keys.h).
 target_include_directories(routerun PUBLIC ${CMAKE_SOURCE_DIR}/tools/routefind ${CMAKE_SOURCE_DIR}/src)
+# Files are read within a limit and their text shown escaped, as the game does.
+target_link_libraries(routerun PUBLIC zem_headless)
 
 # The island's world stepped without drawing, shared with the island benchmarks.
 add_library(routesim STATIC ${CMAKE_SOURCE_DIR}/tools/routefind/sim.cpp)

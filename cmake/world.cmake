@@ -19,6 +19,6 @@ if(ZEM_FUZZ)
   add_dependencies(fuzz_level level_corpus_files)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/work_level)
   add_test(NAME fuzz_level
-    COMMAND fuzz_level -runs=600 -seed=1 -max_len=32768
+    COMMAND fuzz_level -runs=2000 -seed=1 -max_len=32768
       ${CMAKE_BINARY_DIR}/fuzz/work_level ${ZEM_LEVEL_CORPUS})
 endif()

@@ -16,12 +16,13 @@ if(ZEM_FUZZ)
   target_compile_definitions(fuzz_world PRIVATE ZEM_DATA_DIR="${ZEM_DATA_DIR}")
   target_link_options(fuzz_world PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzz_world world_corpus_files art_data sound_data)
-  # An input plays up to 3000 frames, so the run is short; it starts from the seeds alone every
-  # time (a fresh work folder), so that the same code is fuzzed with the same inputs.
+  # An input plays up to 64 frames, each a whole frame of the game, so the run is shorter than
+  # the file readers'; it starts from the seeds alone every time (a fresh work folder), so that
+  # the same code is fuzzed with the same inputs.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/world_crashes)
   if(ZEM_TESTS)
     add_test(NAME fuzz_world
-      COMMAND sh -c "rm -rf work_world && mkdir work_world && exec \"$0\" -runs=100 -seed=1 -max_len=34000 \"-artifact_prefix=$1\" work_world world_corpus"
+      COMMAND sh -c "rm -rf work_world && mkdir work_world && exec \"$0\" -runs=1000 -seed=1 -max_len=34000 \"-artifact_prefix=$1\" work_world world_corpus"
         $<TARGET_FILE:fuzz_world> ${CMAKE_BINARY_DIR}/fuzz/world_crashes/
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   endif()

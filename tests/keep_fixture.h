@@ -30,8 +30,8 @@ inline void ResetKeep() {
     CancelReplay();
     EndReplay();
     ExtrasRow = 0;
-    ModernPlay = false;
-    ModernParts = 0;
+    Choices.modernPlay = false;
+    Choices.modernParts = 0;
     SmoothSound = false;
 }
 

@@ -13,7 +13,7 @@ namespace runreplay {
 // The classic run, or with `modern` the run made with modern play's feel (routefind --modern).
 inline std::string RunPath(int island, bool modern = false) {
     return std::string(ZEM_SOURCE_DIR) + "/assets/islands/island" + std::to_string(island) +
-           (modern ? "-modern.run" : ".run");
+           (modern ? "-modern.route" : ".route");
 }
 
 // True once routefind has found the island's winning run: from then on the run must win. An

@@ -311,6 +311,7 @@ TEST_F(BlockTest, ProbeIndexFindsWhatTheWholeScanFinds) {
         const std::vector<Found> indexed = probeAll(c);
         EXPECT_TRUE(indexed == scanned) << "case " << k;
     }
+    for (int i = 0; i < 3; ++i) Blocks[i].active = 1;  // the block taken out by hand is freed too
 }
 
 // A block that moves or appears while the index lives is found where it is.

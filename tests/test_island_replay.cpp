@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -295,6 +296,49 @@ TEST(StartIsland, StartGameBeginsOnTheChosenIslandWithThreeLives) {
         EXPECT_EQ(lives, 3);
     }
     keeptest::ResetKeep();
+}
+
+// Whatever the progress file says, the kept run's own time decides: a slower run never
+// replaces a faster one, a faster one always replaces a slower one.
+TEST_F(IslandReplay, TheKeptRunsOwnTimeDecidesWhichRunIsKept) {
+    IslandRun played;
+    std::string problem;
+    ASSERT_TRUE(ParseIslandRun(BestRunText(), played, problem)) << problem;
+    struct Case {
+        const char* what;
+        int32_t keptTicks;     // the kept run's time, around the time island 1 is played in
+        int32_t progressBest;  // what the progress file says (0: nothing, as after a damaged line)
+        bool replaced;
+    };
+    const int32_t t = played.ticks;
+    const Case cases[] = {
+        {"a faster kept run, progress lost", t - 100, 0, false},
+        {"a faster kept run, progress slower still", t - 100, t + 500, false},
+        {"an equal kept run", t, 0, false},
+        {"a slower kept run, progress faster", t + 100, t - 500, true},
+        {"a slower kept run", t + 100, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IslandRun kept = played;
+        kept.ticks = c.keptTicks;
+        const std::string keptText = FormatIslandRun(kept);
+        std::ofstream(data / "zemsloot" / "best-island1.run", std::ios::binary) << keptText;
+        // Only island 1 reached, as the recording found it; a best time lost to a damaged line.
+        const std::string best1 = c.progressBest == 0 ? "lost" : std::to_string(c.progressBest);
+        std::ofstream(ProgressPath(), std::ios::binary) << "version = 1\nreached = 1\nbest_1 = " + best1 + "\n";
+        keeptest::ResetKeep();
+        KeepingOn = true;
+        ::testing::internal::CaptureStderr();  // the damaged line, told
+        RecordIslandOne();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(BestRunText() == keptText, !c.replaced);
+        ASSERT_TRUE(ParseIslandRun(BestRunText(), kept, problem)) << problem;
+        EXPECT_EQ(kept.ticks, c.replaced ? t : c.keptTicks);
+        const int32_t best = c.progressBest == 0 ? std::min(t, c.keptTicks) : std::min({t, c.keptTicks, c.progressBest});
+        EXPECT_EQ(BestTicks[0], best);
+        EXPECT_NE(ReadAll(ProgressPath()).find("best_1 = " + std::to_string(best) + "\n"), std::string::npos);
+    }
 }
 
 }  // namespace

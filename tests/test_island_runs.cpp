@@ -1,10 +1,10 @@
-// Every island proven winnable: its run file (assets/islands/islandN.run, made by routefind)
+// Every island proven winnable: its run file (assets/islands/islandN.route, made by routefind)
 // replayed through the real play scene takes every coin and completes the island with no life
 // lost and at least 40 % of the timer left; and so does its run made with modern play's feel
-// (assets/islands/islandN-modern.run, routefind --modern), played with the feel on.
+// (assets/islands/islandN-modern.route, routefind --modern), played with the feel on.
 //
 // When a change of the physics, the tile table or an island makes a run fail on purpose, make
-// the run again: build/tools/routefind --data build/data --island N --out assets/islands/islandN.run
+// the run again: build/tools/routefind --data build/data --island N --out assets/islands/islandN.route
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,8 +28,8 @@ constexpr int32_t kMinTimeLeft = ISLAND_TIME * 4 / 10;
 class IslandRun : public PlayTest, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override {
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
         PlayTest::TearDown();
     }
 };
@@ -41,8 +41,8 @@ TEST_P(IslandRun, RunCompletesTheIslandWithNoLifeLost) {
     route::Run run;
     std::string error;
     ASSERT_TRUE(route::LoadRun(RunPath(island, modern), run, error)) << error;
-    ModernPlay = modern;
-    ModernParts = modern ? uint32_t{MODERN_ALL_PARTS} : 0u;  // only the feel changes the way
+    Choices.modernPlay = modern;
+    Choices.modernParts = modern ? uint32_t{MODERN_ALL_PARTS} : 0u;  // only the feel changes the way
     ASSERT_EQ(run.island, island);
     UseBuiltIsland(island);
 

@@ -91,6 +91,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineThenTheUsageAndStatusTwo) {
         {{"--fullscreen", "--window", "800x600"}, "--fullscreen and --window exclude each other"},
         {{"--fullscreen=yes"}, "--fullscreen takes no value"},
         {{"--version=2"}, "--version takes no value"},
+        {{"--replay", "a.run", "--replay", "b.run"}, "--replay plays one run file: given twice"},
+        {{"--replay=a.run", "--no-save", "--replay=a.run"}, "--replay plays one run file: given twice"},
     };
     for (const auto& c : cases) {
         const LaunchRequest r = Parse(c.args);

@@ -20,17 +20,17 @@ class ModernTest : public ActorTest {
 protected:
     void SetUp() override {
         ActorTest::SetUp();
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
     }
     void TearDown() override {
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
         ActorTest::TearDown();
     }
     static void Choose(uint32_t parts) {
-        ModernParts = parts;
-        ModernPlay = parts != 0;
+        Choices.modernParts = parts;
+        Choices.modernPlay = parts != 0;
     }
     // A floor across the map and the hero settled on it at `col`.
     static Hero& StandOnFloor(int col = 10) {
@@ -177,8 +177,8 @@ TEST_F(ModernTest, WithTheMasterOffChosenPartsChangeNothing) {
     // The same key script with nothing chosen, with every part chosen but the master off, and
     // with everything on: the hero and the camera, tick by tick.
     const auto trace = [](bool master, uint32_t parts) {
-        ModernPlay = master;
-        ModernParts = parts;
+        Choices.modernPlay = master;
+        Choices.modernParts = parts;
         MapFromText(0, 0, {});
         FillCells(0, kFloorRow, 127, kFloorRow, '#');
         FillCells(20, kFloorRow - 1, 24, kFloorRow - 1, '=');
@@ -207,12 +207,12 @@ TEST_F(ModernTest, WithTheMasterOffChosenPartsChangeNothing) {
 
 TEST_F(ModernTest, TurningTheMasterOnWithNothingChosenChoosesEveryPart) {
     SetModernPlay(true);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_ALL_PARTS});
-    ModernParts = MODERN_CAMERA;
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_ALL_PARTS});
+    Choices.modernParts = MODERN_CAMERA;
     SetModernPlay(false);
     EXPECT_FALSE(ModernOn(MODERN_CAMERA));
     SetModernPlay(true);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_CAMERA});  // a choice made is kept
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_CAMERA});  // a choice made is kept
     EXPECT_TRUE(ModernOn(MODERN_CAMERA));
     EXPECT_FALSE(ModernOn(MODERN_FEEL));
 }

@@ -15,39 +15,39 @@ namespace {
 class ModernSettings : public keeptest::KeepFixture {};
 
 TEST_F(ModernSettings, ChoicesAreKeptAndReadBack) {
-    ModernPlay = true;
-    ModernParts = MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS;
+    Choices.modernPlay = true;
+    Choices.modernParts = MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS;
     KeepSettings();
     keeptest::ResetKeep();
     KeepingOn = true;
-    EXPECT_FALSE(ModernPlay);
+    EXPECT_FALSE(Choices.modernPlay);
     LoadKept();
-    EXPECT_TRUE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
+    EXPECT_TRUE(Choices.modernPlay);
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
 
     // The master off keeps the parts chosen, for the next time it is turned on.
-    ModernPlay = false;
+    Choices.modernPlay = false;
     KeepSettings();
     keeptest::ResetKeep();
     KeepingOn = true;
     LoadKept();
-    EXPECT_FALSE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
+    EXPECT_FALSE(Choices.modernPlay);
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
 }
 
 TEST_F(ModernSettings, AnEarlierSettingsFileMeansEverythingOff) {
     std::filesystem::create_directories(SettingsPath().parent_path());
     std::ofstream(SettingsPath()) << "version = 1\nsfx_volume = 50\nstart_island = 1\n";
     LoadKept();
-    EXPECT_FALSE(ModernPlay);
-    EXPECT_EQ(ModernParts, 0u);
+    EXPECT_FALSE(Choices.modernPlay);
+    EXPECT_EQ(Choices.modernParts, 0u);
 
     std::ofstream(SettingsPath()) << "version = 1\nmodern_play = yes\n";
     ::testing::internal::CaptureStderr();
     LoadKept();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("modern_play"), std::string::npos) << said;
-    EXPECT_FALSE(ModernPlay);
+    EXPECT_FALSE(Choices.modernPlay);
 }
 
 TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
@@ -55,24 +55,24 @@ TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
     for (int i = 0; i < 6; ++i) scenes::Tap(DIK_DOWN);
     ASSERT_EQ(ExtrasRow, 6);
     scenes::Tap(DIK_RIGHT);  // MODERN PLAY on: every part with it
-    EXPECT_TRUE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_ALL_PARTS});
+    EXPECT_TRUE(Choices.modernPlay);
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_ALL_PARTS});
     scenes::Tap(DIK_DOWN);
     scenes::Tap(DIK_LEFT);  // KEYS off
     scenes::Tap(DIK_DOWN);
     scenes::Tap(DIK_DOWN);
     scenes::Tap(DIK_RETURN);  // CAMERA off
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
     for (int i = 0; i < 3; ++i) scenes::Tap(DIK_UP);
     scenes::Tap(DIK_LEFT);  // MODERN PLAY off: the parts stay chosen, none in effect
-    EXPECT_FALSE(ModernPlay);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
+    EXPECT_FALSE(Choices.modernPlay);
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
     EXPECT_FALSE(ModernOn(MODERN_FEEL));
     EXPECT_EQ(ExtrasRow, 6);
     for (int i = 0; i < 5; ++i) scenes::Tap(DIK_DOWN);  // the last row: WALLS
     ASSERT_EQ(ExtrasRow, 11);
     scenes::Tap(DIK_RIGHT);
-    EXPECT_EQ(ModernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
+    EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
     scenes::StopProgram();
     keeptest::ResetKeep();
 }

@@ -34,13 +34,13 @@ protected:
         for (int i = kTiles; i < kLoaded; ++i)
             MakeSprite(&SheetSprites[i], 16, 16, SPRITE_COLOURKEY, [i](int x, int y) { return TilePixel(i + 1, x, y); });
         SheetSpriteCount = kLoaded;
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
     }
     void TearDown() override {
         FreeBlocks();
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
         TileTest::TearDown();
     }
 
@@ -110,21 +110,21 @@ TEST_F(ModernWalls, EmptiedCellsIndoorsShowTheirWallAndTheRestTheSky) {
     const std::vector<uint16_t> classic = Map();
     EXPECT_EQ(Mismatches({}), 0);
 
-    ModernParts = MODERN_WALLS;  // chosen, with MODERN PLAY off: nothing
+    Choices.modernParts = MODERN_WALLS;  // chosen, with MODERN PLAY off: nothing
     Build();
     Spawn();
     EXPECT_EQ(Mismatches({}), 0);
 
-    ModernPlay = true;
+    Choices.modernPlay = true;
     Build();
     Spawn();
     EXPECT_EQ(Map(), classic);  // the world sees the same empty cells
     EXPECT_EQ(Mismatches(walls), 0);
 
     // Another island started without the part forgets them.
-    ModernPlay = false;
+    Choices.modernPlay = false;
     Spawn();
-    ModernPlay = true;
+    Choices.modernPlay = true;
     EXPECT_EQ(Mismatches({}), 0);
 }
 
@@ -134,8 +134,8 @@ class ModernWallsInPlay : public playtest::PlayTest {
 protected:
     static constexpr int kCol = 20, kRow = 20;  // the coin between two walls
     void TearDown() override {
-        ModernPlay = false;
-        ModernParts = 0;
+        Choices.modernPlay = false;
+        Choices.modernParts = 0;
         PlayTest::TearDown();
     }
     // The screen some way into the island, with the coin at `coinCol` on the hero's row.
@@ -149,8 +149,8 @@ protected:
         playtest::StopProgram();
         WriteIsland(1, cells);
         playtest::StartProgram();
-        ModernPlay = walls;
-        ModernParts = walls ? MODERN_WALLS : 0u;
+        Choices.modernPlay = walls;
+        Choices.modernParts = walls ? MODERN_WALLS : 0u;
         StartGame();
         playtest::Pass(60);
         return refimg::TakeScreen();

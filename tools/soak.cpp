@@ -8,7 +8,7 @@
 // now and then with Y, back to the title). The islands are DIR/lvl1.dat to lvl5.dat when all
 // five are there, otherwise a set of generated test islands in a folder of the run's own.
 // Random keys hardly ever take every coin, so with the real islands and their winning runs
-// (island1.run to island5.run in the runs folder) one game in three plays them: on each island
+// (island1.route to island5.route in the runs folder) one game in three plays them: on each island
 // either a random try (while a spare life allows) or the island's run, which wins it; so play
 // reaches every island and the ending.
 #include <malloc.h>
@@ -30,6 +30,7 @@
 #include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "input/run_keys.h"
 #include "platform/headless/headless.h"
 #include "runfile.h"
 #include "sim.h"
@@ -93,7 +94,7 @@ std::vector<route::Run> LoadRuns(const std::string& folder) {
     std::vector<route::Run> runs(5);
     for (int i = 0; i < 5; ++i) {
         std::string error;
-        const std::string path = folder + "/island" + std::to_string(i + 1) + ".run";
+        const std::string path = folder + "/island" + std::to_string(i + 1) + ".route";
         if (!route::LoadRun(path, runs[i], error) || runs[i].keys.empty()) return {};
     }
     return runs;
@@ -174,7 +175,7 @@ private:
 
     void ReleaseGameKeys() {
         if (held_ == 0) return;
-        for (uint8_t key : kGameKeys) plat::headless::SetKey(key, false);
+        for (int i = 0; i < kMoveKeyCount; ++i) plat::headless::SetKey(kRunKeyScanCodes[i], false);
         held_ = 0;
     }
 
@@ -206,17 +207,16 @@ private:
             return;
         }
         // A new set of held keys for 5 to 60 frames; right and left most often.
-        const int percent[6] = {35, 40, 25, 15, 20, 10};
+        const int percent[kMoveKeyCount] = {35, 40, 25, 15, 20, 10};
         held_ = 0;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kMoveKeyCount; ++i) {
             const bool down = dice_.Below(100) < percent[i];
-            plat::headless::SetKey(kGameKeys[i], down);
+            plat::headless::SetKey(kRunKeyScanCodes[i], down);
             held_ |= uint8_t(down) << i;
         }
         nextAction_ = frame + 5 + uint32_t(dice_.Below(56));
     }
 
-    static constexpr uint8_t kGameKeys[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
     testislands::Dice dice_;
     std::vector<route::Run> runs_;
     bool winningGame_ = false;

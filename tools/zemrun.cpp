@@ -1,7 +1,7 @@
 // Runs the game on the headless backend from a key script, saving screens and the sound heard.
 //
 //   zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE]
-//          [--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
+//          [--run ISLAND.route]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]...
 //          [--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run] [--touch]
 //
 // Key codes are the game's scan codes (1 Escape, 28 Return, 57 Space, 200 Up, 208 Down, ...).
@@ -39,10 +39,12 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zemrun [--data DIR] [--frames N] [--key FRAME:CODE:down|up]... [--keys FILE] "
-                 "[--run ISLAND.run]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
+                 "[--run ISLAND.route]... [--keys-out FILE] [--shot FRAME:FILE.png]... [--page FRAME:FILE]... "
                  "[--scale N] [--wav FILE.wav] [--no-save] [--replay FILE.run] [--touch]\n");
     return 2;
 }
+
+constexpr size_t kLargestScript = 16u << 20;  // a key script is a few thousand lines
 
 bool ParseKeyEvent(const std::string& text, plat::headless::KeyEvent& out) {
     unsigned frame = 0, code = 0;
@@ -55,8 +57,9 @@ bool ParseKeyEvent(const std::string& text, plat::headless::KeyEvent& out) {
 }
 
 bool ReadKeyFile(const std::string& path, std::vector<plat::headless::KeyEvent>& keys) {
-    std::ifstream in(path);
-    if (!in) return false;
+    std::string text, problem;
+    if (plat::ReadWholeFile(path.c_str(), kLargestScript, &text, &problem) != plat::KEPT_READ) return false;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
@@ -170,6 +173,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--run") {
             runPaths.push_back(value);
         } else if (arg == "--replay") {
+            if (!replay.empty()) {
+                std::fprintf(stderr, "zemrun: --replay plays one run file: given twice\n");
+                return Usage();
+            }
             replay = value;
         } else if (arg == "--keys-out") {
             keysOut = value;
@@ -192,14 +199,13 @@ int main(int argc, char** argv) {
     }
     std::string replayText;
     if (!replay.empty()) {
-        std::ifstream in(replay, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            std::fprintf(stderr, "zemrun: cannot read %s\n", replay.c_str());
+        std::string problem;
+        const plat::KeptRead read = plat::ReadWholeFile(replay.c_str(), plat::kKeptFileLargest, &replayText, &problem);
+        if (read != plat::KEPT_READ) {
+            std::fprintf(stderr, "zemrun: cannot read %s (%s)\n", replay.c_str(),
+                         read == plat::KEPT_MISSING ? "no such file" : problem.c_str());
             return 1;
         }
-        replayText = text.str();
     }
     if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr, "zemrun: cannot enter %s\n", data.c_str());

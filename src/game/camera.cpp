@@ -30,7 +30,7 @@ void StartCamera() {
     CameraX = static_cast<int32_t>(hero.x - kHeroScreenX);
     CameraY = static_cast<int32_t>(hero.y - kHeroScreenY);
     CameraLead = 0;
-    ModernCameraY = CameraY;
+    ModernCameraStart();
 }
 
 void UpdateCamera() {

@@ -4,12 +4,44 @@
 #include "game/state.h"
 #include "input/keyboard.h"
 
-bool ModernPlay = false;
-uint32_t ModernParts = 0;
+PlayChoices Choices;
+
+namespace {
+
+PlayChoices Lent;         // the player's choices while a replay's are in effect
+bool ChoicesLent = false;
+
+}  // namespace
 
 void SetModernPlay(bool on) {
-    ModernPlay = on;
-    if (on && (ModernParts & MODERN_ALL_PARTS) == 0) ModernParts = MODERN_ALL_PARTS;
+    Choices.modernPlay = on;
+    if (on && (Choices.modernParts & MODERN_ALL_PARTS) == 0) Choices.modernParts = MODERN_ALL_PARTS;
+}
+
+void LendChoices(const PlayChoices& run) {
+    if (!ChoicesLent) Lent = Choices;
+    ChoicesLent = true;
+    Choices = run;
+}
+
+void ReturnChoices() {
+    if (!ChoicesLent) return;
+    Choices = Lent;
+    ChoicesLent = false;
+}
+
+const PlayChoices& PlayersChoices() { return ChoicesLent ? Lent : Choices; }
+
+PlayChoices ChoicesWithFeel(const PlayChoices& players, bool feel) {
+    PlayChoices c = players;
+    if (feel) {
+        if (!c.modernPlay) c.modernParts = 0;
+        c.modernPlay = true;
+        c.modernParts |= MODERN_FEEL;
+    } else {
+        c.modernParts &= ~uint32_t{MODERN_FEEL};
+    }
+    return c;
 }
 
 void ModernPlayKeys() {

@@ -17,13 +17,29 @@ enum : uint32_t {
     MODERN_ALL_PARTS = 0x1F,
 };
 
-extern bool ModernPlay;       // the master choice; off: the classic game
-extern uint32_t ModernParts;  // the parts chosen (MODERN_* bits), kept even while the master is off
+// The player's choices beside the classic game, as one value: MODERN PLAY and its parts (the
+// assists and controls to come join it here). A replay plays with its run's choices and then
+// gives the player's back, whole.
+struct PlayChoices {
+    bool modernPlay = false;   // the master choice; off: the classic game
+    uint32_t modernParts = 0;  // the parts chosen (MODERN_* bits), kept even while the master is off
+};
+extern PlayChoices Choices;  // the choices in effect
 
-inline bool ModernOn(uint32_t part) { return ModernPlay && (ModernParts & part) != 0; }
+inline bool ModernOn(uint32_t part) { return Choices.modernPlay && (Choices.modernParts & part) != 0; }
 
 // The master choice changed: turning it on with no part chosen chooses them all.
 void SetModernPlay(bool on);
+
+// A replay's choices: LendChoices puts them in effect and keeps the player's aside until
+// ReturnChoices puts those back (which does nothing when none are lent).
+void LendChoices(const PlayChoices& run);
+void ReturnChoices();
+// The player's own choices: those in effect, or those kept aside while a replay's are lent.
+const PlayChoices& PlayersChoices();
+// The choices a run is replayed with: the player's, with modern play's feel as the run had it
+// (the feel alone for a player who plays classic).
+PlayChoices ChoicesWithFeel(const PlayChoices& players, bool feel);
 
 // ---- Hooks
 
@@ -38,7 +54,8 @@ void ModernFeelStep(Hero& h);
 // Camera, each tick after the classic follow and limits: the vertical dead zone, looking down
 // and the bottom limit that leaves no cell row of the map under the HUD.
 void ModernCameraFollow();
-extern int32_t ModernCameraY;  // the modern camera's own top row, carried from tick to tick
+// Camera, when it is placed at an island's start: the modern camera starts from that view.
+void ModernCameraStart();
 // Play scene, each tick the island timer runs: the low-time warning sound.
 void ModernTimeTick();
 // HUD: draws the time left in seconds (flashing when low); false when the classic time is drawn.

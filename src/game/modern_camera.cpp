@@ -6,9 +6,9 @@
 #include "game/state.h"
 #include "video/display.h"
 
-int32_t ModernCameraY = 0;
-
 namespace {
+
+int32_t ModernCameraY = 0;  // the modern camera's own top row, carried from tick to tick
 
 constexpr int32_t kFeetRow = 140;      // where the feet settle, as in the classic view
 constexpr int32_t kLookDownRow = 80;   // where they settle while climbing down or falling
@@ -23,6 +23,8 @@ constexpr int32_t kLastRow = WORLD_SIZE - (SCREEN_HEIGHT - kHudHeight);  // the 
 bool Falling = false;  // looking down into a fall
 
 }  // namespace
+
+void ModernCameraStart() { ModernCameraY = CameraY; }
 
 void ModernCameraFollow() {
     if (!ModernOn(MODERN_CAMERA)) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/island.h"
 #include "platform/platform.h"
 
 // Whether kept files are read and written. The program's entries turn it on (unless --no-save);
@@ -16,7 +17,7 @@ extern bool KeepingOn;
 extern int32_t IslandsReached;
 extern int32_t StartIslandChoice;
 // Each island's best time, in ticks from its first playing tick to its last coin; 0: none yet.
-extern int32_t BestTicks[5];
+extern int32_t BestTicks[ISLAND_COUNT];
 
 // The best run of island 1 to 5 in the data place: "best-island1.run" and so on.
 std::string BestRunFileName(int32_t island);
@@ -56,8 +57,6 @@ bool Replaying();
 // A running replay stops where it is (the game is about to be left): the player's own controls
 // and modern play choices again.
 void EndReplay();
-// The player's own modern play choices: during a replay, those the run's feel stands in for.
-void PlayersModernChoices(bool& play, uint32_t& parts);
 // After a replay: its island, the ticks to the last coin it took (0: the coin never went) and
 // the ticks the run file says.
 struct ReplayOutcome {

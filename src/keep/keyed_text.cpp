@@ -1,6 +1,8 @@
 // The "name = value" text of the settings and progress files.
 #include "keep/keyed_text.h"
 
+#include <cstdio>
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -35,8 +37,33 @@ int32_t ClampToSteps(int32_t value, int32_t minimum, int32_t maximum, int32_t st
     return minimum + (value - minimum) / step * step;
 }
 
-bool ParseKeyedText(const std::string& text, int32_t version, KeyedEntries& entries, std::string& problem) {
+std::string ShownText(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7F || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnixLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+bool ParseKeyedText(const std::string& text, int32_t version, KeyedEntries& entries, std::vector<std::string>& damaged,
+                    std::string& problem) {
     entries.clear();
+    damaged.clear();
     if (text.find('\0') != std::string::npos) {
         problem = "not a text file";
         return false;
@@ -57,19 +84,19 @@ bool ParseKeyedText(const std::string& text, int32_t version, KeyedEntries& entr
         bool good = !name.empty() && !value.empty() && name.size() <= 64 && value.size() <= 64;
         for (char c : name) good = good && NameChar(c);
         if (!good) {
-            problem = "line " + std::to_string(number) + " is not \"name = value\"";
-            return false;
+            damaged.push_back("line " + std::to_string(number) + " is not \"name = value\"");
+            continue;
         }
         if (name == "version") {
             int32_t v = 0;
             if (!ParseWhole(value, v) || v != version) {
-                problem = "of version " + value + ", not " + std::to_string(version);
+                problem = "of version " + ShownText(value) + ", not " + std::to_string(version);
                 return false;
             }
             haveVersion = true;
             continue;
         }
-        entries.emplace_back(name, value);
+        entries.push_back({name, value, number});
     }
     if (!haveVersion) {
         problem = text.empty() ? "empty" : "not a file of this game (no version line)";

@@ -28,9 +28,6 @@ int32_t CoinsDoneTicks = 0;
 IslandRun Replay;
 bool Armed = false;
 bool Running = false;
-// The player's modern play choices, put back after a replay that played with its own feel.
-bool PlayersModernPlay = false;
-uint32_t PlayersModernParts = 0;
 bool EscapeWasDown = false;
 bool Leaving = false;  // Escape pressed: fading out
 size_t ReplayFrame = 0;
@@ -38,36 +35,18 @@ int32_t ReturnScene = SCENE_TITLE;
 
 // The key bits of the current KeyState.
 uint16_t KeysNow() {
-    const auto down = [](uint8_t k) { return KeyState[k] != 0; };
     uint16_t keys = 0;
-    if (down(DIK_LEFT)) keys |= RUNKEY_LEFT;
-    if (down(DIK_RIGHT)) keys |= RUNKEY_RIGHT;
-    if (down(DIK_UP)) keys |= RUNKEY_UP;
-    if (down(DIK_DOWN)) keys |= RUNKEY_DOWN;
-    if (down(DIK_LCONTROL) || down(DIK_RCONTROL)) keys |= RUNKEY_JUMP;
-    if (down(DIK_LMENU) || down(DIK_RMENU)) keys |= RUNKEY_FIRE;
-    if (down(DIK_P)) keys |= RUNKEY_PAUSE;
-    if (down(DIK_ESCAPE)) keys |= RUNKEY_QUIT;
-    if (down(DIK_Y)) keys |= RUNKEY_YES;
-    if (down(DIK_N)) keys |= RUNKEY_NO;
+    for (int i = 0; i < kRunKeyCount; ++i) {
+        const uint8_t other = kRunKeyOtherScanCodes[i];
+        if (KeyState[kRunKeyScanCodes[i]] != 0 || (other != 0 && KeyState[other] != 0)) keys |= 1u << i;
+    }
     return keys;
 }
 
 void SetKeys(uint16_t keys) {
     for (uint8_t& k : KeyState) k = 0;
-    const auto set = [keys](uint16_t bit, uint8_t key) {
-        if (keys & bit) KeyState[key] = 0x80;
-    };
-    set(RUNKEY_LEFT, DIK_LEFT);
-    set(RUNKEY_RIGHT, DIK_RIGHT);
-    set(RUNKEY_UP, DIK_UP);
-    set(RUNKEY_DOWN, DIK_DOWN);
-    set(RUNKEY_JUMP, DIK_LCONTROL);
-    set(RUNKEY_FIRE, DIK_LMENU);
-    set(RUNKEY_PAUSE, DIK_P);
-    set(RUNKEY_QUIT, DIK_ESCAPE);
-    set(RUNKEY_YES, DIK_Y);
-    set(RUNKEY_NO, DIK_N);
+    for (int i = 0; i < kRunKeyCount; ++i)
+        if (keys & (1u << i)) KeyState[kRunKeyScanCodes[i]] = 0x80;
 }
 
 void NoteLastCoin() {
@@ -77,19 +56,34 @@ void NoteLastCoin() {
     }
 }
 
+// The ticks of the best run kept for island `island` on its level as it is now; 0 when there is
+// none that would play (missing, damaged, made on another level file).
+int32_t KeptRunTicks(int32_t island, const std::string& level) {
+    std::string text, problem;
+    if (plat::ReadKeptFile(plat::KEPT_DATA, BestRunFileName(island).c_str(), &text, &problem) != plat::KEPT_READ)
+        return 0;
+    IslandRun kept;
+    if (!ParseIslandRun(text, kept, problem) || kept.island != island || kept.level != level) return 0;
+    return kept.ticks;
+}
+
 // A completed island: the next one counts as reached (even if the game is left before it
-// starts), and the time is kept if it is a best, with its run.
+// starts), and the time is kept if it is a best, with its run. The kept run's own time decides
+// whether the run is replaced, whatever the progress file said.
 void KeepCompleted() {
     const int32_t i = Current.island - 1;
     if (i < 0 || i >= ISLAND_COUNT || !CoinsDone) return;
     if (i + 2 > IslandsReached && i + 1 < ISLAND_COUNT) IslandsReached = i + 2;
     const bool best = BestTicks[i] == 0 || CoinsDoneTicks < BestTicks[i];
     if (best) BestTicks[i] = CoinsDoneTicks;
+    const std::string level = KeepingOn ? LevelDigest(LevelFileName(i)) : "";
+    const int32_t keptTicks = KeepingOn ? KeptRunTicks(Current.island, level) : 0;
+    if (keptTicks != 0 && keptTicks < BestTicks[i]) BestTicks[i] = keptTicks;
     KeepProgress();
-    if (!best) return;
+    if (keptTicks != 0 ? CoinsDoneTicks >= keptTicks : !best) return;
     if (!CurrentWhole || !KeepingOn) return;
     Current.ticks = CoinsDoneTicks;
-    Current.level = LevelDigest(LevelFileName(i));
+    Current.level = level;
     const std::string name = BestRunFileName(Current.island);
     std::string problem;
     if (!plat::WriteKeptFile(plat::KEPT_DATA, name.c_str(), FormatIslandRun(Current), &problem)) {
@@ -120,14 +114,8 @@ std::string ArmReplay(const std::string& text, int32_t returnTo) {
 void EndReplay() {
     if (!Running) return;
     Running = false;
-    ApplyOptions(3);  // the player's own controls again
-    ModernPlay = PlayersModernPlay;
-    ModernParts = PlayersModernParts;
-}
-
-void PlayersModernChoices(bool& play, uint32_t& parts) {
-    play = Running ? PlayersModernPlay : ModernPlay;
-    parts = Running ? PlayersModernParts : ModernParts;
+    ApplyOptions(OPTION_INVERT_CTRL_ALT);  // the player's own controls again
+    ReturnChoices();
 }
 
 bool ReplayArmed() { return Armed; }
@@ -147,15 +135,7 @@ void IslandStarting() {
         LivesLeft = Replay.lives;
         InvertCtrlAlt = Replay.swap;
         // The run's own feel, whatever the player has chosen; theirs again when it ends.
-        PlayersModernPlay = ModernPlay;
-        PlayersModernParts = ModernParts;
-        if (Replay.feel != 0) {
-            if (!ModernPlay) ModernParts = 0;  // the feel alone, for a player who plays classic
-            ModernPlay = true;
-            ModernParts |= MODERN_FEEL;
-        } else {
-            ModernParts &= ~uint32_t{MODERN_FEEL};
-        }
+        LendChoices(ChoicesWithFeel(PlayersChoices(), Replay.feel != 0));
         plat::SeedRand(Replay.random);
         LastReplay = ReplayOutcome{Replay.island, 0, Replay.ticks};
         return;
@@ -213,6 +193,11 @@ int32_t IslandOver(int32_t next) {
 }
 
 int ReportReplay() {
+    // A replay still running when the program ended had its window closed: stopped, as by Escape.
+    if (Running) {
+        LastReplay.stopped = true;
+        EndReplay();
+    }
     const ReplayOutcome& r = LastReplay;
     if (r.stopped) {
         std::printf("island %d: replay stopped\n", static_cast<int>(r.island));

@@ -15,8 +15,12 @@
 #include "keep/run_record.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "game/island.h"
+#include "keep/keyed_text.h"
+#include "platform/datasource.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -58,11 +62,8 @@ bool IsHex16(const std::string& s) {
 }  // namespace
 
 std::string LevelDigest(const char* path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return "";
-    std::ostringstream s;
-    s << f.rdbuf();
-    const std::string bytes = s.str();
+    std::string bytes, problem;
+    if (plat::ReadWholeFile(path, static_cast<size_t>(kLargestDataFile), &bytes, &problem) != plat::KEPT_READ) return "";
     return Hex(Fnv1a(bytes.data(), bytes.size()));
 }
 
@@ -90,8 +91,11 @@ std::string FormatIslandRun(const IslandRun& run) {
     return body + "check " + Hex(Fnv1a(body.data(), body.size())) + "\n";
 }
 
-bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& problem) {
+bool ParseIslandRun(const std::string& saved, IslandRun& run, std::string& problem) {
     run = IslandRun();
+    // A run saved with CR LF line ends (an editor or a mail program of another system) is the
+    // same run: its check was made over LF ends.
+    const std::string text = UnixLineEnds(saved);
     const size_t headerLength = std::string(kHeader).size();
     if (text.compare(0, headerLength, kHeader) != 0) {
         problem = "not a run file of this game";
@@ -101,7 +105,7 @@ bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& proble
     const std::string version = text.substr(headerLength, firstEnd == std::string::npos ? std::string::npos
                                                                                           : firstEnd - headerLength);
     if (version != std::to_string(kVersion)) {
-        problem = "a run file of version " + version.substr(0, 12) + ", this game reads version " +
+        problem = "a run file of version " + ShownText(version.substr(0, 12)) + ", this game reads version " +
                   std::to_string(kVersion);
         return false;
     }
@@ -165,7 +169,7 @@ bool ParseIslandRun(const std::string& text, IslandRun& run, std::string& proble
         int64_t v = 0;
         bool ok = true;
         switch (field) {
-            case 0: ok = ParseNumber(b, 5, v) && v >= 1; run.island = static_cast<int32_t>(v); break;
+            case 0: ok = ParseNumber(b, ISLAND_COUNT, v) && v >= 1; run.island = static_cast<int32_t>(v); break;
             case 1: ok = IsHex16(b); run.level = b; break;
             case 2: ok = ParseNumber(b, 999999, v); run.lives = static_cast<int32_t>(v); break;
             case 3: ok = ParseNumber(b, 0xFFFFFFFFll, v); run.random = static_cast<uint32_t>(v); break;

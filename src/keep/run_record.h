@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "keep/run_keys.h"
+#include "input/run_keys.h"
 
 constexpr size_t kMostRunFrames = 1u << 20;  // over four hours of play
 

@@ -1,6 +1,10 @@
 // Kept files on the desktop and headless backends: files under the XDG folders, replaced safely.
 #ifndef __EMSCRIPTEN__
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +40,85 @@ bool GoodName(const char* name) {
     return true;
 }
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+// Where writing `path` lands: a kept file that is a link (as dotfile managers make them) is
+// written where the link points, so that the link stays.
+bool FollowLinks(std::string path, std::string& target, std::string* problem) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec) {
+            *problem = path + ": " + ec.message();
+            return false;
+        }
+        path = to.is_absolute() ? to.string() : (fs::path(path).parent_path() / to).string();
+    }
+    *problem = Reason(ELOOP);
+    return false;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file at `path` with `text`. The text goes into a new file of this write's own,
+// made beside it (never an existing name, never through a link), flushed to the disk and then
+// renamed over the old: a crash, a full disk or another program writing at the same time leaves
+// the old text or one whole new text, never half of one.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* problem) {
+    const fs::path where(path);
+    std::string fresh;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        fresh = path + ".new-" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(attempt);
+        fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            *problem = "cannot make a new file in " + where.parent_path().string() + ": " + Reason(errno);
+            return false;
+        }
+    }
+    if (fd < 0) {
+        *problem = "cannot make a new file in " + where.parent_path().string() + ": every name tried is taken";
+        return false;
+    }
+    // The old file's permissions carry over (a player may have made it private).
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    std::string failed;
+    if (!WriteAll(fd, text)) failed = Reason(errno);
+    if (failed.empty() && ::fsync(fd) != 0) failed = Reason(errno);
+    if (::close(fd) != 0 && failed.empty()) failed = Reason(errno);
+    if (failed.empty() && ::rename(fresh.c_str(), path.c_str()) != 0) failed = Reason(errno);
+    if (!failed.empty()) {
+        ::unlink(fresh.c_str());
+        *problem = failed;
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(where.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -56,44 +138,7 @@ KeptRead ReadKeptFile(KeptPlace place, const char* name, std::string* text, std:
         *problem = "neither HOME nor an XDG folder is set";
         return KEPT_FAILED;
     }
-    const std::string path = KeptFileWhere(place, name);
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return KEPT_MISSING;
-    if (ec) {
-        *problem = ec.message();
-        return KEPT_FAILED;
-    }
-    if (status.type() != fs::file_type::regular) {
-        *problem = "not a plain file";
-        return KEPT_FAILED;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        *problem = Reason(errno);
-        return KEPT_FAILED;
-    }
-    char buffer[16384];
-    bool failed = false;
-    for (;;) {
-        const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        if (text->size() + n > kKeptFileLargest) {
-            *problem = "larger than " + std::to_string(kKeptFileLargest) + " bytes";
-            failed = true;
-            break;
-        }
-        text->append(buffer, n);
-        if (n < sizeof buffer) {
-            if (std::ferror(f)) {
-                *problem = Reason(errno);
-                failed = true;
-            }
-            break;
-        }
-    }
-    std::fclose(f);
-    if (failed) text->clear();
-    return failed ? KEPT_FAILED : KEPT_READ;
+    return ReadWholeFile(KeptFileWhere(place, name).c_str(), kKeptFileLargest, text, problem);
 }
 
 bool WriteKeptFile(KeptPlace place, const char* name, const std::string& text, std::string* problem) {
@@ -112,34 +157,9 @@ bool WriteKeptFile(KeptPlace place, const char* name, const std::string& text, s
         *problem = "cannot make the folder " + folder + ": " + ec.message();
         return false;
     }
-    // The old file stays whole until the new one is complete: a crash or a full disk leaves
-    // either the old text or the new, never half of one.
-    const std::string path = folder + "/" + name;
-    const std::string fresh = path + ".new";
-    std::FILE* f = std::fopen(fresh.c_str(), "wb");
-    if (f == nullptr) {
-        *problem = Reason(errno);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int error = ok ? 0 : errno;
-    if (std::fflush(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(fresh.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        *problem = Reason(error != 0 ? error : EIO);
-        std::remove(fresh.c_str());
-    }
-    return ok;
+    std::string path;
+    if (!FollowLinks(folder + "/" + name, path, problem)) return false;
+    return ReplaceFile(path, text, problem);
 }
 
 }  // namespace plat

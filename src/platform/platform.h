@@ -170,13 +170,21 @@ long FileLength(const char* path);
 uint32_t RandSeedNow();
 
 // ---------------------------------------------------------------------------------------------
+// What became of reading a file: its text, no such file, or a failure (with the reason).
+enum KeptRead : int { KEPT_READ = 0, KEPT_MISSING = 1, KEPT_FAILED = 2 };
+
+// Reads a whole file of at most `largest` bytes. Only a plain file is read: a folder, a device
+// (/dev/zero), a FIFO or a file larger than the limit is refused at once, before its bytes are
+// held, and opening a FIFO never waits. KEPT_MISSING when there is no such file; KEPT_FAILED
+// says why in `problem`.
+KeptRead ReadWholeFile(const char* path, size_t largest, std::string* text, std::string* problem);
+
 // Kept files: small texts the player's game keeps between runs, by name (letters, digits, '-' and
 // '.'): settings in the configuration place, progress and runs in the data place. On the desktop
 // and headless backends these are files under the XDG folders (written to a new file, then
 // renamed over the old one); in the browser, entries of the page's local storage.
 
 enum KeptPlace : int { KEPT_CONFIG = 0, KEPT_DATA = 1 };
-enum KeptRead : int { KEPT_READ = 0, KEPT_MISSING = 1, KEPT_FAILED = 2 };
 constexpr size_t kKeptFileLargest = 4u << 20;  // a larger file is refused, never read
 
 // Reads a kept file whole. KEPT_FAILED says why in `problem`.

@@ -96,9 +96,9 @@ void ToggleChoice() {
     if (ExtrasRow == kSmoothRow) {
         SmoothSound = !SmoothSound;
     } else if (ExtrasRow == kModernRow) {
-        SetModernPlay(!ModernPlay);
+        SetModernPlay(!Choices.modernPlay);
     } else {
-        ModernParts ^= kPartRows[ExtrasRow - kModernRow - 1].part;
+        Choices.modernParts ^= kPartRows[ExtrasRow - kModernRow - 1].part;
     }
     PlaySound(&SfxJump, 0);
 }
@@ -162,14 +162,14 @@ void ExtrasFrame() {
     }
     font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
     DrawText(font, "MODERN PLAY:", 40, 96, 0);
-    DrawText(font, ModernPlay ? "ON" : "OFF", 280, 96, 2);
+    DrawText(font, Choices.modernPlay ? "ON" : "OFF", 280, 96, 2);
     for (int32_t i = 0; i < kPartCount; ++i) {
         font = ExtrasRow == kModernRow + 1 + i ? &FontHighlight : &FontNormal;
         const int32_t y = 108 + 12 * i;
         DrawText(font, kPartRows[i].label, 56, y, 0);
         // A part chosen while the master is off shows in brackets: kept, not in effect.
-        const bool chosen = (ModernParts & kPartRows[i].part) != 0;
-        DrawText(font, !chosen ? "OFF" : ModernPlay ? "ON" : "(ON)", 280, y, 2);
+        const bool chosen = (Choices.modernParts & kPartRows[i].part) != 0;
+        DrawText(font, !chosen ? "OFF" : Choices.modernPlay ? "ON" : "(ON)", 280, y, 2);
     }
     font = ExtrasRow == kSmoothRow ? &FontHighlight : &FontNormal;
     DrawText(font, "SMOOTH SOUND:", 40, 172, 0);

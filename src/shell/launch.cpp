@@ -138,6 +138,7 @@ LaunchRequest ParseCommandLine(int argc, const char* const argv[]) {
             request.noSave = true;
         } else if (arg == "--replay") {
             if (value.empty()) return Fail("--replay needs a run file");
+            if (!request.replayFile.empty()) return Fail("--replay plays one run file: given twice");
             request.replayFile = value;
         } else if (arg.rfind("-", 0) == 0) {
             return Fail("unknown option " + arg);

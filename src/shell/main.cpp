@@ -1,11 +1,10 @@
 // Program entry: reads the command line, finds the data folder and runs the game.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "keep/keep.h"
+#include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/launch.h"
 #include "shell/scenes.h"
@@ -24,14 +23,13 @@ int main(int argc, char** argv) {
     // A run file named on the command line is read before the data folder becomes the current one.
     std::string run;
     if (!request.replayFile.empty()) {
-        std::ifstream in(request.replayFile, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || text.str().size() > plat::kKeptFileLargest) {
-            std::fprintf(stderr, "zemsloot: %s: cannot be read\n", request.replayFile.c_str());
+        std::string problem;
+        const plat::KeptRead read = plat::ReadWholeFile(request.replayFile.c_str(), plat::kKeptFileLargest, &run, &problem);
+        if (read != plat::KEPT_READ) {
+            std::fprintf(stderr, "zemsloot: %s: cannot be read (%s)\n", request.replayFile.c_str(),
+                         read == plat::KEPT_MISSING ? "no such file" : problem.c_str());
             return 1;
         }
-        run = text.str();
     }
     // The game's paths (gfx/..., sfx/..., mods/...) are relative to the data folder.
     std::error_code ec;

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_common.h"
+#include "game/island.h"
 #include "game/options.h"
 #include "keep/keep.h"
 #include "keep/kept_texts.h"
@@ -19,9 +21,9 @@ void CheckRanges() {
         FUZZ_CHECK(r.value >= r.minimum && r.value <= r.maximum);
         FUZZ_CHECK((r.value - r.minimum) % r.step == 0);
     }
-    FUZZ_CHECK(IslandsReached >= 1 && IslandsReached <= 5);
+    FUZZ_CHECK(IslandsReached >= 1 && IslandsReached <= ISLAND_COUNT);
     FUZZ_CHECK(StartIslandChoice >= 1 && StartIslandChoice <= IslandsReached);
-    for (int32_t b : BestTicks) FUZZ_CHECK(b >= 0 && b <= 99 * 180);
+    for (int32_t b : BestTicks) FUZZ_CHECK(b >= 0 && b <= ISLAND_TIME);
 }
 
 }  // namespace
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string problem;
+    std::vector<std::string> damaged;
     switch (data[0] % 3) {
         case 0: {
             IslandRun run;
@@ -37,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_CHECK(!problem.empty());
                 break;
             }
-            FUZZ_CHECK(run.island >= 1 && run.island <= 5 && run.keys.size() <= kMostRunFrames);
+            FUZZ_CHECK(run.island >= 1 && run.island <= ISLAND_COUNT && run.keys.size() <= kMostRunFrames);
             IslandRun again;
             FUZZ_CHECK(ParseIslandRun(FormatIslandRun(run), again, problem));
             FUZZ_CHECK(again.keys == run.keys && again.ticks == run.ticks && again.random == run.random &&
@@ -46,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1: {
             const std::string before = SettingsText();
-            if (ReadSettingsText(text, problem)) {
+            if (ReadSettingsText(text, damaged, problem)) {
                 const std::string written = SettingsText();
-                FUZZ_CHECK(ReadSettingsText(written, problem) && SettingsText() == written);
+                FUZZ_CHECK(ReadSettingsText(written, damaged, problem) && damaged.empty() && SettingsText() == written);
             } else {
                 FUZZ_CHECK(SettingsText() == before);  // a bad file changes nothing
             }
@@ -57,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default: {
             const std::string before = ProgressText();
-            if (ReadProgressText(text, problem)) {
+            if (ReadProgressText(text, damaged, problem)) {
                 const std::string written = ProgressText();
-                FUZZ_CHECK(ReadProgressText(written, problem) && ProgressText() == written);
+                FUZZ_CHECK(ReadProgressText(written, damaged, problem) && damaged.empty() && ProgressText() == written);
             } else {
                 FUZZ_CHECK(ProgressText() == before);
             }

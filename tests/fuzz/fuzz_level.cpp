@@ -1,5 +1,5 @@
 // Fuzzes level files: any bytes loaded as a level, its moving blocks spawned as an island start
-// spawns them, the probe run over the whole map, the blocks moved, and the map and the blocks
+// spawns them, the probe run across a band of the map, the blocks moved, and the map and the blocks
 // drawn at camera positions taken from the input.
 #include <cstring>
 
@@ -16,6 +16,7 @@ namespace {
 constexpr int kSheetSprites = 425;  // as many as the game sheet holds; larger values draw nothing
 constexpr int kProbeStep = 13;      // prime to 16, so every offset inside a cell is visited
 constexpr int kTicks = 3;
+constexpr int32_t kBandRows = 16 * kProbeStep;  // a band of the map probed by one input
 
 // Whether the map alone makes the pixel solid, by the tables (values without an entry: solid).
 bool MapSolid(int32_t x, int32_t y) {
@@ -28,10 +29,11 @@ bool MapSolid(int32_t x, int32_t y) {
            (a == TILE_UPPER_HALF && fy < 8) || (a == TILE_RIGHT_HALF && fx >= 8) || a == TILE_SOLID;
 }
 
-// The probe over the whole map and a margin around it (negative coordinates wrap outside), every
-// kProbeStep pixels from a start that the input chooses.
-void ProbeEverywhere(int32_t start) {
-    for (int32_t y = start - 40; y < WORLD_SIZE + 40; y += kProbeStep) {
+// The probe across the whole map and a margin around it (negative coordinates wrap outside),
+// every kProbeStep pixels from a start that the input chooses, over a band of kBandRows rows
+// whose top the input chooses too: the whole map is probed over many inputs, each one cheap.
+void ProbeBand(int32_t start, int32_t top) {
+    for (int32_t y = top + start; y < top + kBandRows && y < WORLD_SIZE + 40; y += kProbeStep) {
         for (int32_t x = start - 40; x < WORLD_SIZE + 40; x += kProbeStep) {
             const int32_t solid = ProbeSolid(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
             FUZZ_CHECK(solid == 0 || solid == 1);
@@ -93,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int t = 0; t < kTicks; ++t) {
         SteerBlocks();
         // Between steering and moving the blocks' motion is there to be carried.
-        if (t == 0) ProbeEverywhere(size > 0 ? data[0] % kProbeStep : 0);
+        if (t == 0) {
+            const int32_t top = size > 1 ? data[1] * (WORLD_SIZE + 80) / 256 - 40 : -40;
+            ProbeBand(size > 0 ? data[0] % kProbeStep : 0, top);
+        }
         MoveBlocks();
     }
     for (size_t k = 0; k < 8; k += 2) {

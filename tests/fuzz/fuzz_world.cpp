@@ -4,12 +4,14 @@
 //
 // Input: two bytes (little-endian) with the length of the level file, capped at 32768 and at what
 // follows; one byte of start state (island index in bits 0-2, modulo 5; lives in bits 3-4); the
-// level file's bytes; then the keys, one byte for every 4 ticks, started again from the first
-// when they run out: bits 0-5 hold Left, Right, Up, Down, Ctrl (jump) and Alt (fire), bits 6-7
-// hold P (1), Escape (2) or N (3, or Y when the byte is 0xFF).
+// level file's bytes; then the keys, one byte for every 4 ticks: bits 0-5 hold Left, Right, Up,
+// Down, Ctrl (jump) and Alt (fire), bits 6-7 hold P (1), Escape (2) or N (3, or Y when the byte
+// is 0xFF).
 //
-// Each input starts the island afresh (an empty map under a short file) and plays at most 3000
-// frames, fewer when the game leaves the islands for the title or the ending.
+// Each input starts the island afresh (an empty map under a short file) and plays as many frames
+// as its keys last (4 with none), at most 64, fewer when the game leaves the islands for the
+// title or the ending. Short visits keep each input cheap, so that the fuzzer tries many islands
+// and key runs a second; what a long visit reaches, a later input reaches by its own keys.
 //
 // The game reads its files from a folder of this process (under /tmp), which is the working
 // folder while an input runs: give -artifact_prefix as an absolute path to keep crash inputs
@@ -17,6 +19,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,6 +30,7 @@
 #include "game/play.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "input/run_keys.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/scenes.h"
@@ -36,7 +40,8 @@ namespace {
 
 constexpr size_t kHeader = 3;
 constexpr int kTicksPerKeyByte = 4;
-constexpr int kMaxFrames = 3000;
+constexpr int kMostPlayFrames = 64;  // 16 key bytes
+constexpr int kMostLeadFrames = 8;    // frames before the play scene's first frame call
 
 std::string Folder;
 std::filesystem::path Outside;  // the working folder the fuzzer was started in
@@ -65,8 +70,7 @@ void EnterFolder() { FUZZ_CHECK(chdir(Folder.c_str()) == 0); }
 void LeaveFolder() { FUZZ_CHECK(chdir(Outside.c_str()) == 0); }
 
 void SetKeys(uint8_t b) {
-    const uint8_t held[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
-    for (int i = 0; i < 6; ++i) plat::headless::SetKey(held[i], (b >> i) & 1);
+    for (int i = 0; i < kMoveKeyCount; ++i) plat::headless::SetKey(kRunKeyScanCodes[i], (b >> i) & 1);
     const int extra = b >> 6;
     plat::headless::SetKey(DIK_P, extra == 1);
     plat::headless::SetKey(DIK_ESCAPE, extra == 2);
@@ -132,17 +136,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LivesLeft = (data[2] >> 3) & 3;
     if (CurrentScene != SCENE_PLAY) NextScene = SCENE_PLAY;  // else a restart is pending already
 
+    const int playFrames = static_cast<int>(
+        std::min<size_t>(kMostPlayFrames, kTicksPerKeyByte * std::max<size_t>(keyBytes, 1)));
     bool started = false;
-    for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (started && keyBytes > 0) SetKeys(keys[(frame / kTicksPerKeyByte) % keyBytes]);
+    for (int lead = 0; !started && lead < kMostLeadFrames; ++lead) {
         RunFrame();
-        if (CurrentScene != SCENE_PLAY) {
-            if (started) break;  // the title or the ending
-            continue;
-        }
-        started = started || SceneRunning;
-        if (started) CheckWorld();
+        started = CurrentScene == SCENE_PLAY && SceneRunning;
     }
+    for (int frame = 0; started && frame < playFrames; ++frame) {
+        CheckWorld();
+        if (keyBytes > 0) SetKeys(keys[std::min(keyBytes - 1, static_cast<size_t>(frame / kTicksPerKeyByte))]);
+        RunFrame();
+        if (CurrentScene != SCENE_PLAY) break;  // the title or the ending
+    }
+    if (CurrentScene == SCENE_PLAY && started) CheckWorld();
     // Leave the island within the input, so that its moving blocks are freed by the scene's leave
     // call as the game frees them, and the next input starts it again.
     if (CurrentScene == SCENE_PLAY) {

@@ -1,10 +1,10 @@
 // Finds a winning run of an island and writes it as a run file, proven by a replay through the
 // real play scene; with --fairness, also reports the island's traps and unreachable places.
 //
-//   routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.run] [--fairness]
+//   routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.route] [--fairness]
 //             [--tries N] [--greed G] [--verbose] [--modern]
 //   --modern plays with modern play's feel (quick stop and start, jumps held to full height).
-//   routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.run
+//   routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.route
 //
 // DIR is the build's data folder (default: the current folder); the level file defaults to
 // DIR/lvlN.dat.
@@ -41,9 +41,9 @@ double Seconds(Clock::time_point since) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.run] [--fairness]\n"
+                 "usage: routefind --island N [--data DIR] [--level FILE.dat] [--out FILE.route] [--fairness]\n"
                  "                 [--tries N] [--greed G] [--verbose] [--modern]\n"
-                 "       routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.run\n");
+                 "       routefind --island N [--data DIR] [--level FILE.dat] --trace FILE.route\n");
     return 2;
 }
 

@@ -6,11 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "keep/keyed_text.h"
+#include "platform/platform.h"
+
 namespace route {
 
 namespace {
 
 constexpr int32_t kMaxTicks = 1 << 20;  // far beyond any island's timer
+constexpr size_t kLargestRunFile = 32u << 20;  // room for kMaxTicks ticks of changing keys
 
 bool ParseInt(const std::string& s, long& v) {
     if (s.empty() || s.size() > 9) return false;
@@ -105,7 +109,7 @@ bool ParseRun(const std::string& text, Run& run, std::string& error) {
             long count = 0;
             uint8_t keys = 0;
             if (w.size() != 2 || !ParseInt(w[0], count) || count < 1) return fail("\"COUNT KEYS\" expected");
-            if (!ParseKeys(w[1], keys)) return fail("unknown keys \"" + w[1] + "\"");
+            if (!ParseKeys(w[1], keys)) return fail("unknown keys \"" + ShownText(w[1].substr(0, 16)) + "\"");
             if (static_cast<long>(run.keys.size()) + count > kMaxTicks) return fail("too many ticks");
             run.keys.insert(run.keys.end(), static_cast<size_t>(count), keys);
         } else {
@@ -129,14 +133,12 @@ bool ParseRun(const std::string& text, Run& run, std::string& error) {
 }
 
 bool LoadRun(const std::string& path, Run& run, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + " cannot be opened";
+    std::string text, problem;
+    if (plat::ReadWholeFile(path.c_str(), kLargestRunFile, &text, &problem) != plat::KEPT_READ) {
+        error = path + " cannot be opened" + (problem.empty() ? "" : " (" + problem + ")");
         return false;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (!ParseRun(s.str(), run, error)) {
+    if (!ParseRun(text, run, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -1,12 +1,14 @@
-// Run files: the keys held on each tick of an island, run-length coded, with the hero's position
-// recorded after chosen ticks so that a replay can say where it left the path.
+// Route files (.route): the keys held on each tick of an island, run-length coded, with the hero's
+// position recorded after chosen ticks so that a replay can say where it left the path. A grammar
+// of their own, apart from the game's own run files (.run, keep/run_record.h), which carry the
+// island's whole start and a check.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "keep/run_keys.h"
+#include "input/run_keys.h"
 
 namespace route {
 

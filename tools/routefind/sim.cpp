@@ -27,15 +27,12 @@ namespace route {
 int JumpHoldTicks = 1;
 
 void UseModernFeel() {
-    ModernPlay = true;
-    ModernParts = MODERN_FEEL;
+    Choices.modernPlay = true;
+    Choices.modernParts = MODERN_FEEL;
     JumpHoldTicks = 7;
 }
 
 namespace {
-
-// The keys of the run file's letters, in their order.
-constexpr uint8_t kScanCodes[6] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU};
 
 Layout layout;
 std::string scratch;
@@ -174,7 +171,7 @@ void Restore(const uint8_t* p) {
 }
 
 void HoldKeys(uint8_t keys) {
-    for (int k = 0; k < 6; ++k) plat::headless::SetKey(kScanCodes[k], ((keys >> k) & 1) != 0);
+    for (int k = 0; k < kKeyCount; ++k) plat::headless::SetKey(kRunKeyScanCodes[k], ((keys >> k) & 1) != 0);
 }
 
 bool EnteringIsland() {
@@ -183,7 +180,7 @@ bool EnteringIsland() {
 }
 
 uint32_t Tick(uint8_t keys) {
-    for (int k = 0; k < 6; ++k) KeyState[kScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
+    for (int k = 0; k < kKeyCount; ++k) KeyState[kRunKeyScanCodes[k]] = ((keys >> k) & 1) ? 0x80 : 0;
     const BlockProbeIndex blockIndex;  // nothing but the game's updates runs until it goes
 
     RunPlayingTick(TICK_CONTROLS | TICK_WORLD);

@@ -84,7 +84,7 @@ async function main() {
   let figures = {};
   try {
     const data = path.join(options.build, 'data');
-    const runFiles = [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.run`));
+    const runFiles = [1, 2, 3, 4, 5].map((i) => path.join(root, `assets/islands/island${i}.route`));
     if (runs('golden')) {
       results.push(...await goldenTests({
         zemrun, data, runFiles,
@@ -92,7 +92,7 @@ async function main() {
       }));
       results.push(...await keptTests({
         browser, url: server.url, zemrun, data: path.join(options.build, 'data'),
-        runFiles: [path.join(root, 'assets/islands/island1.run')], out: options.out,
+        runFiles: [path.join(root, 'assets/islands/island1.route')], out: options.out,
       }));
     }
     if (runs('share')) {

@@ -1,9 +1,12 @@
-// The keys of a run file: one bit each, written as one letter each. Shared with the route
-// finder's run files, which hold the first six.
+// The keys of a run file: one bit each, written as one letter each, and the keyboard's keys they
+// stand for. Shared with the route finder's run files, which hold the first six, and with every
+// tool and test that plays such keys.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "input/keyboard.h"
 
 // The keys the play scene reads, one bit each, in the order of their letters.
 enum : uint16_t {
@@ -20,6 +23,13 @@ enum : uint16_t {
 };
 constexpr char kRunKeyLetters[] = "LRUDJFPQYN";
 constexpr int kRunKeyCount = 10;
+constexpr int kMoveKeyCount = 6;  // the hero's own keys, the first six: all a route holds
+
+// The key a run key is played as, in bit order; and the other key that counts the same (either
+// Ctrl, either Alt), 0 for none.
+constexpr uint8_t kRunKeyScanCodes[kRunKeyCount] = {DIK_LEFT,     DIK_RIGHT, DIK_UP, DIK_DOWN,   DIK_LCONTROL,
+                                                    DIK_LMENU,    DIK_P,     DIK_ESCAPE, DIK_Y, DIK_N};
+constexpr uint8_t kRunKeyOtherScanCodes[kRunKeyCount] = {0, 0, 0, 0, DIK_RCONTROL, DIK_RMENU, 0, 0, 0, 0};
 
 // The letters of the first `count` keys held in `keys`, in bit order ("RJ"); "-" for none.
 inline std::string RunKeyText(uint16_t keys, int count = kRunKeyCount) {

@@ -24,6 +24,9 @@ void EndingFrame();
 void ExtrasEnter();
 void ExtrasFrame();
 void ExtrasLeave();
+void PlayStyleEnter();
+void PlayStyleFrame();
+void PlayStyleLeave();
 
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
@@ -80,6 +83,14 @@ extern SlideRecord Slides[4];  // in table order
 // Extras.
 // The selected row: 0 the start island, 1 to 5 the islands, then modern play and its parts.
 extern int32_t ExtrasRow;
+
+// The first start's choice of how to play: its rows, top to bottom, and the highlighted one.
+enum : int32_t {
+    PLAY_STYLE_CLASSIC = 0,
+    PLAY_STYLE_MODERN = 1,
+    PLAY_STYLE_COUNT = 2,
+};
+extern int32_t PlayStyleRow;
 
 // Ending.
 extern int32_t EndingScroll;  // how far the text has scrolled up, in pixels

@@ -81,8 +81,16 @@ struct SlideRecord {
 extern SlideRecord Slides[4];  // in table order
 
 // Extras.
-// The selected row: 0 the start island, 1 to 5 the islands, then modern play and its parts.
+// The selected row: 0 MODERN PLAY, 1 to 5 its parts, 6 SMOOTH SOUND, 7 the start island, 8 to 12
+// the islands' best times.
 extern int32_t ExtrasRow;
+enum : int32_t {
+    EXTRAS_MODERN_ROW = 0,
+    EXTRAS_SMOOTH_SOUND_ROW = 6,
+    EXTRAS_START_ISLAND_ROW = 7,
+    EXTRAS_ISLAND_1_ROW = 8,
+    EXTRAS_ROW_COUNT = 13,
+};
 
 // The first start's choice of how to play: its rows, top to bottom, and the highlighted one.
 enum : int32_t {

@@ -60,9 +60,9 @@ TEST_P(PlayStyleAnswers, AFirstStartAsksAndKeepsTheAnswer) {
     for (uint8_t key : GetParam().keys) scenes::Tap(key);
     scenes::EnterScene(SCENE_TITLE);
 
-    EXPECT_EQ(ModernPlay, GetParam().modern);
+    EXPECT_EQ(Choices.modernPlay, GetParam().modern);
     if (GetParam().modern) {
-        EXPECT_EQ(ModernParts, uint32_t{MODERN_ALL_PARTS});
+        EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_ALL_PARTS});
     }
     const std::string kept = ReadAll(SettingsPath());
     EXPECT_NE(kept.find(GetParam().modern ? "modern_play = 1\n" : "modern_play = 0\n"), std::string::npos) << kept;
@@ -73,7 +73,7 @@ TEST_P(PlayStyleAnswers, AFirstStartAsksAndKeepsTheAnswer) {
     KeepingOn = true;
     AskPlayStyle = true;
     LoadKept();
-    EXPECT_EQ(ModernPlay, GetParam().modern);
+    EXPECT_EQ(Choices.modernPlay, GetParam().modern);
     EXPECT_EQ(SceneAfterTheIntro(), SCENE_TITLE);
 }
 
@@ -91,7 +91,7 @@ TEST_F(PlayStyle, SettingsAlreadyKeptGoStraightToTheTitle) {
     PlayStyleToAsk = false;
     LoadKept();
     EXPECT_EQ(SceneAfterTheIntro(), SCENE_TITLE);
-    EXPECT_FALSE(ModernPlay);
+    EXPECT_FALSE(Choices.modernPlay);
 }
 
 TEST_F(PlayStyle, WithoutKeepingOrAskingTheGameStartsAsAlways) {

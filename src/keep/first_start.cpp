@@ -11,7 +11,7 @@ int32_t SceneAfterIntro() { return KeepingOn && AskPlayStyle && PlayStyleToAsk ?
 
 void ChoosePlayStyle(bool modern) {
     PlayStyleToAsk = false;
-    if (modern) ModernParts = MODERN_ALL_PARTS;
+    if (modern) Choices.modernParts = MODERN_ALL_PARTS;
     SetModernPlay(modern);
     // Written even when the classic answer leaves every setting at its default: the file's being
     // there is what says the question was answered.

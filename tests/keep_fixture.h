@@ -33,6 +33,8 @@ inline void ResetKeep() {
     Choices.modernPlay = false;
     Choices.modernParts = 0;
     SmoothSound = false;
+    PlayStyleToAsk = false;
+    AskPlayStyle = false;
 }
 
 // XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder of the build for the test's time.

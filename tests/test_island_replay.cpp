@@ -210,7 +210,7 @@ TEST_F(IslandReplay, TheExtrasScreenPlaysTheBestRunAndEscapeComesBack) {
         }
         if (scene == SCENE_EXTRAS && sceneFrames == 110) {
             if (extrasVisits == 1) {
-                taps.Tap(DIK_DOWN);
+                for (int i = 0; i < EXTRAS_ISLAND_1_ROW; ++i) taps.Tap(DIK_DOWN);  // below the choices
                 taps.Tap(DIK_RETURN);
             } else {
                 taps.Tap(DIK_ESCAPE);

@@ -52,8 +52,7 @@ TEST_F(ModernSettings, AnEarlierSettingsFileMeansEverythingOff) {
 
 TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
     keeptest::OpenExtrasScreen();
-    for (int i = 0; i < 6; ++i) scenes::Tap(DIK_DOWN);
-    ASSERT_EQ(ExtrasRow, 6);
+    ASSERT_EQ(ExtrasRow, EXTRAS_MODERN_ROW);  // the first row
     scenes::Tap(DIK_RIGHT);  // MODERN PLAY on: every part with it
     EXPECT_TRUE(Choices.modernPlay);
     EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_ALL_PARTS});
@@ -68,9 +67,9 @@ TEST(ModernChoices, TheExtrasScreenTurnsTheMasterAndEachPartOver) {
     EXPECT_FALSE(Choices.modernPlay);
     EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES | MODERN_WALLS});
     EXPECT_FALSE(ModernOn(MODERN_FEEL));
-    EXPECT_EQ(ExtrasRow, 6);
-    for (int i = 0; i < 5; ++i) scenes::Tap(DIK_DOWN);  // the last row: WALLS
-    ASSERT_EQ(ExtrasRow, 11);
+    EXPECT_EQ(ExtrasRow, EXTRAS_MODERN_ROW);
+    for (int i = 0; i < 5; ++i) scenes::Tap(DIK_DOWN);  // the last part: WALLS
+    ASSERT_EQ(ExtrasRow, EXTRAS_MODERN_ROW + 5);
     scenes::Tap(DIK_RIGHT);
     EXPECT_EQ(Choices.modernParts, uint32_t{MODERN_FEEL | MODERN_MESSAGES});
     scenes::StopProgram();

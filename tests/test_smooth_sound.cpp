@@ -27,13 +27,11 @@ TEST_F(SmoothSoundSetting, IsKeptAndReadBackAndAnEarlierFileMeansOff) {
     EXPECT_FALSE(SmoothSound);
 }
 
-TEST(SmoothSoundChoice, TheExtrasScreensLastRowTurnsItOver) {
+TEST(SmoothSoundChoice, TheExtrasScreensRowBelowModernPlayTurnsItOver) {
     keeptest::OpenExtrasScreen();
     EXPECT_FALSE(SmoothSound);
-    for (int i = 0; i < 12; ++i) scenes::Tap(DIK_DOWN);
-    ASSERT_EQ(ExtrasRow, 12);
-    scenes::Tap(DIK_DOWN);  // the last row
-    EXPECT_EQ(ExtrasRow, 12);
+    for (int i = 0; i < 6; ++i) scenes::Tap(DIK_DOWN);
+    ASSERT_EQ(ExtrasRow, EXTRAS_SMOOTH_SOUND_ROW);
     scenes::Tap(DIK_RIGHT);
     EXPECT_TRUE(SmoothSound);
     scenes::Tap(DIK_LEFT);

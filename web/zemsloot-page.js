@@ -193,6 +193,7 @@
   zem.ready = ZemParts.load.start(errors).then((M) => {
     game.M = M;
     M._zem_keep(game.keeping ? 1 : 0);
+    M._zem_ask_play_style(game.testMode ? 0 : 1);  // test pages play their key scripts from the intro
     if (!M._zem_start()) throw new ZemParts.load.Trouble(errors.length ? errors : ["Zem's Loot cannot start"]);
     game.running = true;
     picture.layout();

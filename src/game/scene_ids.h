@@ -13,7 +13,8 @@ enum SceneId : int32_t {
     SCENE_CREDITS = 5,
     SCENE_ENDING = 6,
     SCENE_INTRO = 7,
-    SCENE_COUNT = 8,  // the scenes above, each a row of the scene table
+    SCENE_PLAY_STYLE = 8,  // the first start's choice of classic or modern play, our addition
+    SCENE_COUNT = 9,  // the scenes above, each a row of the scene table
     SCENE_RESTART = 0xFFFE,  // a request only: enter the current scene again
     // Stops the loop once it becomes the current scene. It is also the current scene before the
     // first one: with a switch pending, the first pass sets up the scene StartUp asks for.

@@ -32,6 +32,16 @@ void LoadKept();
 // A screen that may have changed settings is being left, or the program ends: writes them if
 // they changed.
 void KeepSettings();
+// The intro is over: the title, or on a first start (keeping on, no settings yet) the choice of
+// how to play.
+int32_t SceneAfterIntro();
+// The first start's answer: the classic game, or modern play with every part; kept at once.
+void ChoosePlayStyle(bool modern);
+// Whether this start found no settings, so the choice of how to play is still to be asked.
+extern bool PlayStyleToAsk;
+// Whether a first start asks at all: the player's own programs (zemsloot, the page outside its
+// test mode) turn it on; tools and tests that script keys from the intro leave it off.
+extern bool AskPlayStyle;
 // The title's START GAME: the island index the new game begins on (0 unless one was chosen).
 int32_t StartIslandIndex();
 // The play scene's set-up call, before the island is built: a replay puts its start in place;

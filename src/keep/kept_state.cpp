@@ -164,17 +164,19 @@ std::string KeepDamagedCopy(plat::KeptPlace place, const std::string& name, cons
 using ReadText = bool (*)(const std::string&, std::vector<std::string>&, std::string&);
 
 // Reads one kept file at start-up and tells the player of any damage, one line each: a file
-// refused whole leaves the values as they are, a damaged line only its own value.
-void LoadKeptFile(plat::KeptPlace place, const char* name, ReadText read, const char* refusedWhole,
+// refused whole leaves the values as they are, a damaged line only its own value. Returns how the
+// reading went (missing: a first start).
+plat::KeptRead LoadKeptFile(plat::KeptPlace place, const char* name, ReadText read, const char* refusedWhole,
                   const char* lineLost) {
     std::string text, problem;
     std::vector<std::string> damaged;
-    switch (plat::ReadKeptFile(place, name, &text, &problem)) {
+    const plat::KeptRead found = plat::ReadKeptFile(place, name, &text, &problem);
+    switch (found) {
         case plat::KEPT_READ:
             if (!read(text, damaged, problem)) {
                 if (text.empty()) {
                     ReportKeptProblem(place, name, problem, refusedWhole);
-                    return;
+                    return found;
                 }
                 damaged.clear();
                 damaged.push_back(problem);
@@ -182,12 +184,12 @@ void LoadKeptFile(plat::KeptPlace place, const char* name, ReadText read, const 
             }
             break;
         case plat::KEPT_MISSING:
-            return;  // a first start: nothing to tell
+            return found;  // a first start: nothing to tell
         default:
             ReportKeptProblem(place, name, problem, refusedWhole);
-            return;
+            return found;
     }
-    if (damaged.empty()) return;
+    if (damaged.empty()) return found;
     const std::string copy = KeepDamagedCopy(place, name, text);
     for (size_t i = 0; i < damaged.size(); ++i) {
         std::string consequence = lineLost;
@@ -196,6 +198,7 @@ void LoadKeptFile(plat::KeptPlace place, const char* name, ReadText read, const 
         }
         ReportKeptProblem(place, name, damaged[i], consequence.c_str());
     }
+    return found;
 }
 
 }  // namespace
@@ -229,14 +232,19 @@ void LoadKept() {
     LoadKeptFile(plat::KEPT_DATA, ProgressFileName, ReadProgressText, "starting without progress",
                  "its default is used");
     ProgressKept = ProgressText();
-    LoadKeptFile(plat::KEPT_CONFIG, SettingsFileName, ReadSettingsText, "the defaults are used",
-                 "its default is used");
+    PlayStyleToAsk = LoadKeptFile(plat::KEPT_CONFIG, SettingsFileName, ReadSettingsText, "the defaults are used",
+                                  "its default is used") == plat::KEPT_MISSING;
     SettingsKept = SettingsText();
     // The frame rate otherwise takes effect when the options screen is left.
     FrameRateSetting = OptionTable[OPTION_FRAME_RATE].value;
 }
 
 void KeepSettings() { WriteKept(plat::KEPT_CONFIG, SettingsFileName, SettingsText(), SettingsKept); }
+
+void KeepSettingsEvenUnchanged() {
+    SettingsKept.clear();
+    KeepSettings();
+}
 
 void KeepProgress() { WriteKept(plat::KEPT_DATA, ProgressFileName, ProgressText(), ProgressKept); }
 

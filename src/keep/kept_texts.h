@@ -12,5 +12,7 @@ bool ReadSettingsText(const std::string& text, std::vector<std::string>& damaged
 // The same for the progress (island reached, best times).
 std::string ProgressText();
 bool ReadProgressText(const std::string& text, std::vector<std::string>& damaged, std::string& problem);
+// Writes the settings file even if nothing changed (an answer that keeps the defaults).
+void KeepSettingsEvenUnchanged();
 // Writes the progress file if it changed.
 void KeepProgress();

@@ -1,5 +1,5 @@
-// Extras screen: the island START GAME begins on, each island's best time and its best run played back,
-// the modern play choices and SMOOTH SOUND.
+// Extras screen: the choices first (modern play and its parts, SMOOTH SOUND), then the records (the
+// island START GAME begins on, each island's best time and its best run played back).
 #include <iterator>
 #include <string>
 
@@ -24,9 +24,8 @@ namespace {
 
 uint32_t ExtrasButtons = 0;  // bit 0 leaving; up 1-2, down 3-4, left 5-6, right 7-8, escape 9-10, select 11-12
 constexpr int kLeaving = 0, kUp = 1, kDown = 3, kLeft = 5, kRight = 7, kEscape = 9, kSelect = 11;
-// Row 0 the start island, rows 1 to 5 the islands, then MODERN PLAY and its parts, then SMOOTH
-// SOUND.
-constexpr int32_t kModernRow = ISLAND_COUNT + 1;
+// A player's order: what changes how the game plays and sounds first, the records below.
+constexpr int32_t kModernRow = 0;
 struct ModernPartRow {
     uint32_t part;
     const char* label;
@@ -41,7 +40,13 @@ constexpr ModernPartRow kPartRows[] = {
 };
 constexpr int32_t kPartCount = static_cast<int32_t>(std::size(kPartRows));
 constexpr int32_t kSmoothRow = kModernRow + kPartCount + 1;
-constexpr int32_t kLastRow = kSmoothRow;
+constexpr int32_t kLastChoiceRow = kSmoothRow;
+constexpr int32_t kStartRow = kLastChoiceRow + 1;
+constexpr int32_t kFirstIslandRow = kStartRow + 1;  // island 1; island n on the row n - 1 below
+constexpr int32_t kLastRow = kFirstIslandRow + ISLAND_COUNT - 1;
+static_assert(kSmoothRow == EXTRAS_SMOOTH_SOUND_ROW && kStartRow == EXTRAS_START_ISLAND_ROW &&
+                  kFirstIslandRow == EXTRAS_ISLAND_1_ROW && kLastRow == EXTRAS_ROW_COUNT - 1,
+              "the Extras rows as the screens header names them");
 int32_t LeaveTo = SCENE_OPTIONS;
 
 void ChangeStartIsland(int32_t direction) {
@@ -53,7 +58,7 @@ void ChangeStartIsland(int32_t direction) {
 
 // Arms the best run of the selected island; false with the reason in ExtrasNote.
 bool ArmBestRun() {
-    const int32_t island = ExtrasRow;
+    const int32_t island = ExtrasRow - kFirstIslandRow + 1;
     if (BestTicks[island - 1] == 0) {
         ExtrasNote = "NO TIME YET ON THIS ISLAND";
         return false;
@@ -82,12 +87,13 @@ void Hint(std::string& out) {
         out = "MUSIC READ BETWEEN ITS SAMPLES: LESS GRIT";
     } else if (ExtrasRow == kModernRow) {
         out = "LEFT/RIGHT: ALL THE CHOICES BELOW ON OR OFF";
-    } else if (ExtrasRow > kModernRow) {
+    } else if (ExtrasRow < kSmoothRow) {
         out = kPartRows[ExtrasRow - kModernRow - 1].hint;
-    } else if (ExtrasRow == 0) {
+    } else if (ExtrasRow == kStartRow) {
         out = IslandsReached > 1 ? "LEFT/RIGHT: WHERE START GAME BEGINS" : "REACH AN ISLAND TO START THERE";
     } else {
-        out = BestTicks[ExtrasRow - 1] != 0 ? "SELECT: WATCH THE BEST RUN, ESCAPE STOPS IT" : "NO TIME YET ON THIS ISLAND";
+        out = BestTicks[ExtrasRow - kFirstIslandRow] != 0 ? "SELECT: WATCH THE BEST RUN, ESCAPE STOPS IT"
+                                                          : "NO TIME YET ON THIS ISLAND";
     }
 }
 
@@ -123,9 +129,9 @@ void ExtrasFrame() {
     bool leave = false;
     if (!(ExtrasButtons & (1u << kLeaving))) {
         if (MoveMenuCursor(ExtrasButtons, kUp, kDown, ExtrasRow, kLastRow)) ExtrasNote.clear();
-        if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kLeft)) ChangeStartIsland(-1);
-        if (ExtrasRow == 0 && ButtonHistory::Pressed(ExtrasButtons, kRight)) ChangeStartIsland(+1);
-        if (ExtrasRow >= kModernRow &&
+        if (ExtrasRow == kStartRow && ButtonHistory::Pressed(ExtrasButtons, kLeft)) ChangeStartIsland(-1);
+        if (ExtrasRow == kStartRow && ButtonHistory::Pressed(ExtrasButtons, kRight)) ChangeStartIsland(+1);
+        if (ExtrasRow <= kLastChoiceRow &&
             (ButtonHistory::Pressed(ExtrasButtons, kLeft) || ButtonHistory::Pressed(ExtrasButtons, kRight))) {
             ToggleChoice();
         }
@@ -133,10 +139,10 @@ void ExtrasFrame() {
             LeaveTo = SCENE_OPTIONS;
             leave = true;
         } else if (ButtonHistory::Pressed(ExtrasButtons, kSelect)) {
-            if (ExtrasRow == 0) {
+            if (ExtrasRow == kStartRow) {
                 LeaveTo = SCENE_OPTIONS;
                 leave = true;
-            } else if (ExtrasRow >= kModernRow) {
+            } else if (ExtrasRow <= kLastChoiceRow) {
                 ToggleChoice();
             } else if (ArmBestRun()) {
                 LeaveTo = SCENE_PLAY;
@@ -150,30 +156,30 @@ void ExtrasFrame() {
 
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "EXTRAS", SCREEN_CENTRE_X, 2, 1);
-    const Font* font = ExtrasRow == 0 ? &FontHighlight : &FontNormal;
-    DrawText(font, "START AT ISLAND:", 40, 18, 0);
-    DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 18, 2);
-    for (int32_t island = 1; island <= ISLAND_COUNT; ++island) {
-        font = ExtrasRow == island ? &FontHighlight : &FontNormal;
-        const int32_t y = 32 + 12 * (island - 1);
-        DrawText(font, ("ISLAND " + std::to_string(island)).c_str(), 40, y, 0);
-        const int32_t best = BestTicks[island - 1];
-        DrawText(font, best != 0 ? TimeText(best).c_str() : "-", 280, y, 2);
-    }
-    font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
-    DrawText(font, "MODERN PLAY:", 40, 96, 0);
-    DrawText(font, Choices.modernPlay ? "ON" : "OFF", 280, 96, 2);
+    const Font* font = ExtrasRow == kModernRow ? &FontHighlight : &FontNormal;
+    DrawText(font, "MODERN PLAY:", 40, 18, 0);
+    DrawText(font, Choices.modernPlay ? "ON" : "OFF", 280, 18, 2);
     for (int32_t i = 0; i < kPartCount; ++i) {
         font = ExtrasRow == kModernRow + 1 + i ? &FontHighlight : &FontNormal;
-        const int32_t y = 108 + 12 * i;
+        const int32_t y = 30 + 12 * i;
         DrawText(font, kPartRows[i].label, 56, y, 0);
         // A part chosen while the master is off shows in brackets: kept, not in effect.
         const bool chosen = (Choices.modernParts & kPartRows[i].part) != 0;
         DrawText(font, !chosen ? "OFF" : Choices.modernPlay ? "ON" : "(ON)", 280, y, 2);
     }
     font = ExtrasRow == kSmoothRow ? &FontHighlight : &FontNormal;
-    DrawText(font, "SMOOTH SOUND:", 40, 172, 0);
-    DrawText(font, SmoothSound ? "ON" : "OFF", 280, 172, 2);
+    DrawText(font, "SMOOTH SOUND:", 40, 92, 0);
+    DrawText(font, SmoothSound ? "ON" : "OFF", 280, 92, 2);
+    font = ExtrasRow == kStartRow ? &FontHighlight : &FontNormal;
+    DrawText(font, "START AT ISLAND:", 40, 110, 0);
+    DrawText(font, std::to_string(StartIslandChoice).c_str(), 280, 110, 2);
+    for (int32_t island = 1; island <= ISLAND_COUNT; ++island) {
+        font = ExtrasRow == kFirstIslandRow + island - 1 ? &FontHighlight : &FontNormal;
+        const int32_t y = 122 + 12 * (island - 1);
+        DrawText(font, ("ISLAND " + std::to_string(island)).c_str(), 40, y, 0);
+        const int32_t best = BestTicks[island - 1];
+        DrawText(font, best != 0 ? TimeText(best).c_str() : "-", 280, y, 2);
+    }
     std::string hint;
     Hint(hint);
     DrawGdiText(SCREEN_CENTRE_X, SCREEN_HEIGHT - 15, hint.c_str(), WhiteMap[0], 1);

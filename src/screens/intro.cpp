@@ -5,6 +5,7 @@
 #include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
+#include "keep/keep.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "video/derived.h"
@@ -49,7 +50,7 @@ void IntroFrame() {
     if (LeaveAfterFade(IntroButtons, kLeaving,
                        ButtonHistory::Pressed(IntroButtons, kEscape) || ButtonHistory::Pressed(IntroButtons, kSelect))) {
         SetWorkingPalette(GamePalette);
-        NextScene = SCENE_TITLE;
+        NextScene = SceneAfterIntro();
     }
 
     const double a = static_cast<double>(IntroTime) * 0.02;

@@ -24,6 +24,9 @@ void EndingFrame();
 void ExtrasEnter();
 void ExtrasFrame();
 void ExtrasLeave();
+void PlayStyleEnter();
+void PlayStyleFrame();
+void PlayStyleLeave();
 
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
@@ -78,8 +81,24 @@ struct SlideRecord {
 extern SlideRecord Slides[4];  // in table order
 
 // Extras.
-// The selected row: 0 the start island, 1 to 5 the islands, then modern play and its parts.
+// The selected row: 0 MODERN PLAY, 1 to 5 its parts, 6 SMOOTH SOUND, 7 the start island, 8 to 12
+// the islands' best times.
 extern int32_t ExtrasRow;
+enum : int32_t {
+    EXTRAS_MODERN_ROW = 0,
+    EXTRAS_SMOOTH_SOUND_ROW = 6,
+    EXTRAS_START_ISLAND_ROW = 7,
+    EXTRAS_ISLAND_1_ROW = 8,
+    EXTRAS_ROW_COUNT = 13,
+};
+
+// The first start's choice of how to play: its rows, top to bottom, and the highlighted one.
+enum : int32_t {
+    PLAY_STYLE_CLASSIC = 0,
+    PLAY_STYLE_MODERN = 1,
+    PLAY_STYLE_COUNT = 2,
+};
+extern int32_t PlayStyleRow;
 
 // Ending.
 extern int32_t EndingScroll;  // how far the text has scrolled up, in pixels

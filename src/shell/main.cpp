@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     KeepingOn = !request.noSave;
+    AskPlayStyle = true;
     if (!request.replayFile.empty()) {
         const std::string problem = ArmReplay(run, SCENE_QUIT);
         if (!problem.empty()) {

@@ -42,6 +42,8 @@ EMSCRIPTEN_KEEPALIVE int zem_start() {
 }
 // Before zem_start: 0 keeps nothing in the page's local storage (?nokeep, the golden tests).
 EMSCRIPTEN_KEEPALIVE void zem_keep(int on) { Keeping = on != 0; }
+// Before zem_start: 1 asks a first start how to play (the page outside its test mode).
+EMSCRIPTEN_KEEPALIVE void zem_ask_play_style(int on) { AskPlayStyle = on != 0; }
 // The page is going away or out of sight: keep the settings now, as the desktop does when its
 // window closes, since no frame may run again to leave the screen that changed them.
 EMSCRIPTEN_KEEPALIVE void zem_keep_now() {

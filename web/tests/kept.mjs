@@ -98,7 +98,7 @@ async function bestRunTest(ctx) {
   events.push(...at(10, ESC), ...at(20, Y),  // quit island 2
     ...at(250, DOWN), ...at(256, DOWN), ...at(262, RETURN),  // OPTIONS
     ...[0, 1, 2, 3, 4].flatMap((i) => at(400 + 6 * i, DOWN)), ...at(440, RETURN),  // EXTRAS
-    ...at(600, DOWN), ...at(606, RETURN));  // ISLAND 1: its best run
+    ...[0, 1, 2, 3, 4, 5, 6, 7].flatMap((i) => at(600 + 6 * i, DOWN)), ...at(650, RETURN));  // ISLAND 1: its best run, below the choices
   const extras = done + 680, during = done + 700 + 1500, back = done + 700 + ticks + 600;
 
   const page = await ctx.browser.newPage();

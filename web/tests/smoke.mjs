@@ -76,6 +76,13 @@ export async function smokeTest(ctx) {
     };
     check('silent before a key', (await stats()).audioFrames === 0, 'browsers allow sound only after a key');
     await press('Space');
+    // A fresh profile keeps nothing yet: the first start asks how to play, and Return answers
+    // CLASSIC before the title.
+    const question = await settle(undefined, 6000);
+    check('the first start asks how to play', question !== null, question !== null ? '' : 'the question kept changing for 6 s');
+    await press('Enter');
+    const leaving = await settle(question, 3000);
+    check('Return answers the question', leaving !== null, leaving !== null ? '' : 'the page did not change after Return');
     const title = await settle(undefined, 6000);
     check('title menu still without keys', title !== null, title !== null ? '' : 'the menu rows kept changing for 6 s');
     // Down and up again as taps far shorter than a frame: each still counts once.

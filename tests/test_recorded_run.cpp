@@ -94,9 +94,11 @@ TEST(RecordedRun, ExtrasScreenByKeysAndPadMatchesItsReferences) {
         .Tap(334, DIK_DOWN)
         .Tap(340, DIK_RETURN);
     for (uint32_t f = 560; f <= 576; f += 4) script.Tap(f, DIK_DOWN);  // down to EXTRAS
-    script.Tap(610, DIK_RETURN)
-        .Tap(830, DIK_RIGHT)    // START AT ISLAND 1 -> 2
-        .Tap(836, DIK_DOWN)     // ISLAND 1
+    script.Tap(610, DIK_RETURN);
+    // Past the choices to START AT ISLAND.
+    for (uint32_t f = 830; f < 830 + 4 * EXTRAS_START_ISLAND_ROW; f += 4) script.Tap(f, DIK_DOWN);
+    script.Tap(860, DIK_RIGHT)  // START AT ISLAND 1 -> 2
+        .Tap(866, DIK_DOWN)     // ISLAND 1
         .Tap(1600, DIK_ESCAPE)  // options: back to the title
         .Tap(1800, DIK_ESCAPE)  // EXIT highlighted
         .Tap(1810, DIK_ESCAPE)  // and chosen

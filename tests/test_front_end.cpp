@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "game/modern.h"
 #include "game/state.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
@@ -280,6 +281,38 @@ TEST_F(FrontEndTest, HowToListsControlsAsTheSwapSays) {
     Pass();
     EXPECT_EQ(RowPixels(110), altFire);
     EXPECT_EQ(RowPixels(130), ctrlJump);
+}
+
+// The label column of a row of the how-to page, left of its value.
+std::vector<uint8_t> LabelPixels(int y) {
+    std::vector<uint8_t> row;
+    const uint8_t* px = plat::headless::FrontPixels();
+    for (int r = y; r < y + 16; ++r) row.insert(row.end(), px + r * 320, px + r * 320 + 80);
+    return row;
+}
+
+TEST_F(FrontEndTest, HowToNamesModernPlaysKeysWhileTheyAreOn) {
+    ToTitle();
+    Choose(1, SCENE_HOWTO);
+    plat::headless::SetKey(DIK_DOWN, true);
+    Pass(160);
+    plat::headless::SetKey(DIK_DOWN, false);
+    Pass(120);
+    const std::vector<uint8_t> ctrl = LabelPixels(110), alt = LabelPixels(130);
+    const std::vector<uint8_t> jump = RowPixels(110), fire = RowPixels(130);
+    Choices = PlayChoices{true, MODERN_KEYS};
+    Pass();
+    const std::vector<uint8_t> spaceZ = LabelPixels(110), x = LabelPixels(130);
+    EXPECT_NE(spaceZ, ctrl);
+    EXPECT_NE(x, alt);
+    // Space and Z jump, X fires, whatever the swap says.
+    InvertCtrlAlt = 1;
+    Pass();
+    EXPECT_EQ(LabelPixels(110), spaceZ);
+    EXPECT_EQ(RowPixels(110), jump);
+    EXPECT_EQ(LabelPixels(130), x);
+    EXPECT_EQ(RowPixels(130), fire);
+    Choices = PlayChoices{};
 }
 
 TEST_F(FrontEndTest, HowToScrollStopsAt200WithTheClimbSoundEveryEighthFrame) {

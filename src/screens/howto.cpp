@@ -1,5 +1,6 @@
 // How-to-play page: the story, the coin and the controls, scrolled in a band.
 #include "audio/sound.h"
+#include "game/modern.h"
 #include "game/scene_ids.h"
 #include "game/state.h"
 #include "input/keyboard.h"
@@ -68,10 +69,16 @@ void HowToFrame() {
     ControlLine(d + 210, "DOWN:", "CLIMB DOWN");
     ControlLine(d + 230, "LEFT:", "RUN LEFT");
     ControlLine(d + 250, "RIGHT:", "RUN RIGHT");
-    // The touch controls' JUMP and FIRE buttons stand for Ctrl and Alt.
+    // The touch controls' JUMP and FIRE buttons stand for Ctrl and Alt; modern play's keys name
+    // themselves (Space and Z always jump, X always fires).
     const bool touch = plat::TouchControlsShown();
-    ControlLine(d + 270, touch ? "JUMP:" : "CTRL:", InvertCtrlAlt != 0 ? "FIRE WEAPON" : "JUMP");
-    ControlLine(d + 290, touch ? "FIRE:" : "ALT:", InvertCtrlAlt != 0 ? "JUMP" : "FIRE WEAPON");
+    if (ModernOn(MODERN_KEYS) && !touch) {
+        ControlLine(d + 270, "SPACE/Z:", "JUMP");
+        ControlLine(d + 290, "X:", "FIRE WEAPON");
+    } else {
+        ControlLine(d + 270, touch ? "JUMP:" : "CTRL:", InvertCtrlAlt != 0 ? "FIRE WEAPON" : "JUMP");
+        ControlLine(d + 290, touch ? "FIRE:" : "ALT:", InvertCtrlAlt != 0 ? "JUMP" : "FIRE WEAPON");
+    }
     const RECT whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SetClipRects(ScreenClipper, 1, &whole);
     if (HowToFrames & 16) {

@@ -4,6 +4,7 @@
 #include "game/scene_ids.h"
 #include "input/keyboard.h"
 #include "keep/keep.h"
+#include "platform/platform.h"
 #include "screens/screens.h"
 #include "video/derived.h"
 #include "video/display.h"
@@ -64,6 +65,9 @@ void PlayStyleFrame() {
     FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     DrawText(&FontNormal, "HOW DO YOU WANT", SCREEN_CENTRE_X, 10, 1);
     DrawText(&FontNormal, "TO PLAY?", SCREEN_CENTRE_X, 28, 1);
+    DrawGdiText(SCREEN_CENTRE_X, 46,
+                plat::TouchControlsShown() ? "THE PAD CHOOSES, JUMP PLAYS" : "UP/DOWN CHOOSE, SPACE OR ENTER PLAYS",
+                WhiteMap[0], 1);
     for (int32_t row = 0; row < PLAY_STYLE_COUNT; ++row) {
         const int32_t y = 62 + 48 * row;
         DrawText(row == PlayStyleRow ? &FontHighlight : &FontNormal, kEntries[row].name, SCREEN_CENTRE_X, y, 1);

@@ -78,5 +78,3 @@ void PlayStyleFrame() {
     DrawGdiText(SCREEN_CENTRE_X, SCREEN_HEIGHT - 28, "YOU CAN CHANGE THIS LATER:", WhiteMap[0], 1);
     DrawGdiText(SCREEN_CENTRE_X, SCREEN_HEIGHT - 16, "OPTIONS, THEN EXTRAS, MODERN PLAY", WhiteMap[0], 1);
 }
-
-void PlayStyleLeave() { KeepSettings(); }

@@ -13,5 +13,5 @@ Scene SceneTable[SCENE_COUNT] = {
     {CreditsEnter, CreditsFrame, nullptr},       // SCENE_CREDITS
     {EndingEnter, EndingFrame, nullptr},         // SCENE_ENDING
     {IntroEnter, IntroFrame, nullptr},           // SCENE_INTRO
-    {PlayStyleEnter, PlayStyleFrame, PlayStyleLeave},  // SCENE_PLAY_STYLE
+    {PlayStyleEnter, PlayStyleFrame, nullptr},  // SCENE_PLAY_STYLE
 };

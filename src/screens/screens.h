@@ -26,7 +26,6 @@ void ExtrasFrame();
 void ExtrasLeave();
 void PlayStyleEnter();
 void PlayStyleFrame();
-void PlayStyleLeave();
 
 // The keys that choose (or leave) on every front-end screen.
 constexpr std::initializer_list<uint8_t> SelectKeys = {DIK_SPACE, DIK_RETURN, DIK_LCONTROL};
